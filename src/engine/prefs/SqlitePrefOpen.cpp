@@ -1,0 +1,331 @@
+// Opening a preference file: checking it, moving a damaged one aside, and
+// falling back to memory when the file cannot be used.
+#include "engine/prefs/SqlitePrefStore.h"
+
+#include "engine/platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Entries = std::map<std::string, SqlitePrefStore::Value, std::less<>>;
+
+// Long enough to ride out another program briefly holding the file, short
+// enough not to freeze a frame for long.
+constexpr int kBusyTimeoutMs = 200;
+
+enum class ProbeStatus { Ok, Damaged, Unusable };
+
+struct Probe {
+    ProbeStatus status = ProbeStatus::Ok;
+    std::string reason;
+    sqlite3* db = nullptr;
+    Entries entries;  // what could be read, even when the file is unusable
+};
+
+bool IsDamageCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Fills the probe's verdict from a failed SQLite call.
+void Fail(Probe& probe, int rc, const std::string& doing) {
+    probe.status = IsDamageCode(rc) ? ProbeStatus::Damaged : ProbeStatus::Unusable;
+    probe.reason = doing + ": " + (probe.db ? sqlite3_errmsg(probe.db) : sqlite3_errstr(rc));
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    // SQLITE_ROW while rows come, SQLITE_DONE at the end, else the error.
+    int Step() { return rc_ == SQLITE_OK || rc_ == SQLITE_ROW ? (rc_ = sqlite3_step(stmt_)) : rc_; }
+    int Result() const { return rc_; }
+    std::string Text(int column) const {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+        int n = sqlite3_column_bytes(stmt_, column);
+        return p ? std::string(p, static_cast<size_t>(n)) : std::string();
+    }
+    sqlite3_stmt* Raw() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+// Runs a pragma or query whose first column of the first row is text.
+bool FirstText(Probe& probe, const char* sql, const char* doing, std::string& out) {
+    Statement st(probe.db, sql);
+    int rc = st.Step();
+    if (rc == SQLITE_ROW) {
+        out = st.Text(0);
+        while ((rc = st.Step()) == SQLITE_ROW) {
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        Fail(probe, rc, doing);
+        return false;
+    }
+    return true;
+}
+
+bool CheckSchema(Probe& probe, bool& hasTable) {
+    hasTable = false;
+    int otherTables = 0;
+    {
+        Statement st(probe.db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        int rc;
+        while ((rc = st.Step()) == SQLITE_ROW) {
+            if (st.Text(0) == "prefs") hasTable = true; else ++otherTables;
+        }
+        if (rc != SQLITE_DONE) {
+            Fail(probe, rc, "reading the schema");
+            return false;
+        }
+    }
+    if (!hasTable) {
+        if (otherTables == 0) return true;  // a new, empty file
+        probe.status = ProbeStatus::Damaged;
+        probe.reason = "it holds other tables and no preference table";
+        return false;
+    }
+    // Exactly key (the primary key), kind and value, as the statements expect.
+    Statement st(probe.db, "PRAGMA table_info(prefs)");
+    int columns = 0;
+    bool ok = true;
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) {
+        ++columns;
+        std::string name = st.Text(1);
+        bool pk = sqlite3_column_int(st.Raw(), 5) != 0;
+        if (name == "key") ok = ok && pk;
+        else if (name != "kind" && name != "value") ok = false;
+        else ok = ok && !pk;
+    }
+    if (rc != SQLITE_DONE) {
+        Fail(probe, rc, "reading the schema");
+        return false;
+    }
+    if (!ok || columns != 3) {
+        probe.status = ProbeStatus::Damaged;
+        probe.reason = "its preference table has the wrong columns";
+        return false;
+    }
+    return true;
+}
+
+// Reads every row. Rows this build does not understand are left in the file
+// untouched (a later write to the key replaces them).
+bool LoadEntries(Probe& probe) {
+    Statement st(probe.db, "SELECT key, kind, value FROM prefs");
+    int skipped = 0;
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) {
+        sqlite3_stmt* s = st.Raw();
+        std::string key = st.Text(0);
+        int type = sqlite3_column_type(s, 2);
+        switch (sqlite3_column_int(s, 1)) {
+            case static_cast<int>(PrefKind::Int): {
+                sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                if (type == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
+                    v <= std::numeric_limits<int>::max()) {
+                    probe.entries[key] = static_cast<int>(v);
+                } else {
+                    ++skipped;
+                }
+                break;
+            }
+            case static_cast<int>(PrefKind::Float):
+                if (type == SQLITE_NULL) {
+                    probe.entries[key] = std::numeric_limits<float>::quiet_NaN();
+                } else if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+                    probe.entries[key] = static_cast<float>(sqlite3_column_double(s, 2));
+                } else {
+                    ++skipped;
+                }
+                break;
+            case static_cast<int>(PrefKind::String):
+                if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+                    probe.entries[key] = st.Text(2);
+                } else {
+                    ++skipped;
+                }
+                break;
+            default: ++skipped; break;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        Fail(probe, rc, "reading the values");
+        return false;
+    }
+    if (skipped > 0) {
+        Debug::LogWarning("Preference store: skipped " + std::to_string(skipped) +
+                          " value(s) of an unknown kind or shape");
+    }
+    return true;
+}
+
+void SetPersistentJournal(sqlite3* db, bool keep) {
+    int flag = keep ? 1 : 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+}
+
+Probe ProbeFile(const std::string& path) {
+    Probe probe;
+    int rc = sqlite3_open_v2(path.c_str(), &probe.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        Fail(probe, rc, "opening");
+        return probe;
+    }
+    sqlite3_extended_result_codes(probe.db, 1);
+    sqlite3_busy_timeout(probe.db, kBusyTimeoutMs);
+    // While the file is unproven, closing must not delete its journal: the
+    // journal may hold the player's latest values and goes aside with it.
+    SetPersistentJournal(probe.db, true);
+
+    // The first read of the header reports a file that is not a database.
+    std::string check;
+    if (!FirstText(probe, "PRAGMA quick_check", "checking the file", check)) return probe;
+    if (check != "ok") {
+        probe.status = ProbeStatus::Damaged;
+        probe.reason = "integrity check: " + check;
+        return probe;
+    }
+    bool hasTable = false;
+    if (!CheckSchema(probe, hasTable)) return probe;
+    if (hasTable && !LoadEntries(probe)) return probe;
+
+    if (sqlite3_db_readonly(probe.db, "main") == 1) {
+        probe.status = ProbeStatus::Unusable;
+        probe.reason = "the file is read-only";
+        return probe;
+    }
+    std::string mode;
+    if (!FirstText(probe, "PRAGMA journal_mode = WAL", "switching the journal to WAL", mode)) return probe;
+    if (mode != "wal") {
+        probe.status = ProbeStatus::Unusable;
+        probe.reason = "cannot switch the journal to WAL (it stays " + mode + ")";
+        return probe;
+    }
+    rc = sqlite3_exec(probe.db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(probe.db,
+                          "CREATE TABLE IF NOT EXISTS prefs("
+                          "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        Fail(probe, rc, "preparing the file");
+        return probe;
+    }
+    // A healthy store tidies its journal away on close as usual.
+    SetPersistentJournal(probe.db, false);
+    return probe;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// Moves the damaged file and its journal files aside; returns the new name
+// of the main file, or "" (with why) when it could not be moved.
+std::string MoveAside(const std::string& path, std::string& why) {
+    std::string base = path + ".corrupt-" + Timestamp();
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    fs::rename(path, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return "";
+    }
+    // A journal left beside a fresh file would be replayed into it, so it
+    // must go with the damaged file, or at least go.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string side = path + suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, aside + suffix, ec);
+        if (ec && !fs::remove(side, ec)) {
+            why = "cannot move or remove " + side;
+            return "";
+        }
+    }
+    return aside;
+}
+
+void Close(Probe& probe) {
+    sqlite3_close_v2(probe.db);
+    probe.db = nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenFile(const std::string& path, OpenResult* result) {
+    OpenResult local;
+    OpenResult& out = result ? *result : local;
+    out = OpenResult{};
+
+    auto fallBack = [&](const std::string& why, const Entries& keep) {
+        Debug::LogError("Preference store: cannot use " + path + " (" + why +
+                        "); preferences live in memory and will not be saved this session");
+        out.outcome = OpenOutcome::FellBackToMemory;
+        std::unique_ptr<SqlitePrefStore> memory = OpenMemory();
+        memory->Seed(keep);
+        return memory;
+    };
+
+    if (path.empty()) return fallBack("no path given", {});
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+        fs::create_directories(parent, ec);
+        if (ec) return fallBack("cannot create its folder: " + ec.message(), {});
+    }
+
+    Probe probe = ProbeFile(path);
+    if (probe.status == ProbeStatus::Damaged) {
+        Close(probe);
+        std::string why;
+        std::string aside = MoveAside(path, why);
+        if (aside.empty()) {
+            return fallBack("the file is damaged (" + probe.reason + ") and could not be moved aside: " + why, {});
+        }
+        Debug::LogError("Preference store " + path + " is damaged (" + probe.reason + "); moved it to " + aside +
+                        " and started an empty store");
+        out.outcome = OpenOutcome::MovedAsideDamaged;
+        out.asidePath = aside;
+        probe = ProbeFile(path);
+    }
+    if (probe.status != ProbeStatus::Ok) {
+        Close(probe);
+        return fallBack(probe.reason, probe.entries);
+    }
+
+    std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(probe.db, path));
+    if (!store->Prepare()) {
+        std::string why = std::string("preparing statements: ") + sqlite3_errmsg(probe.db);
+        store.reset();  // closes the connection
+        return fallBack(why, probe.entries);
+    }
+    store->values_ = std::move(probe.entries);
+    return store;
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#include "profile/Veloq_SkorvaneProperties.h"
+
+#include "engine/assets/Resources.h"
+
+namespace {
+
+struct Cache {
+    bool loaded = false;  // also true after a failed load: the failure is not retried
+    std::unique_ptr<Veloq_SkorvaneProperties> asset;
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+}  // namespace
+
+const Veloq_SkorvaneProperties* Veloq_SkorvaneProperties::Instance() {
+    Cache& c = TheCache();
+    if (!c.loaded) {
+        c.loaded = true;
+        c.asset = eng::Resources::Load<Veloq_SkorvaneProperties>(ResourceName);
+    }
+    return c.asset.get();
+}
+
+void Veloq_SkorvaneProperties::ResetForTests() { TheCache() = Cache{}; }
+
+std::unique_ptr<Veloq_SkorvaneProperties> Veloq_SkorvaneProperties::FromJson(eng::AssetReader& r) {
+    auto p = std::make_unique<Veloq_SkorvaneProperties>();
+    r.Int("_minimumSpeedForGainScore", p->_minimumSpeedForGainScore);
+    r.Int("_minimumSpeedForHighSpeed", p->_minimumSpeedForHighSpeed);
+    r.Bool("_tiltCamera", p->_tiltCamera);
+    r.Int("_totalDistanceMoneyMP", p->_totalDistanceMoneyMP);
+    r.Int("_totalNearMissMoneyMP", p->_totalNearMissMoneyMP);
+    r.Int("_totalOverspeedMoneyMP", p->_totalOverspeedMoneyMP);
+    r.Int("_totalOppositeDirectionMP", p->_totalOppositeDirectionMP);
+    r.Template("explosionEffect", p->explosionEffect);
+    r.Strings("mainMenuClips", p->mainMenuClips);
+    r.Strings("gameplayClips", p->gameplayClips);
+    r.String("labelSlideAudioClip", p->labelSlideAudioClip);
+    r.String("countingPointsAudioClip", p->countingPointsAudioClip);
+    r.String("bombTimerAudioClip", p->bombTimerAudioClip);
+    r.String("hornClip", p->hornClip);
+    r.String("sirenAudioClip", p->sirenAudioClip);
+    r.Int("trafficCarsLayer", p->trafficCarsLayer);
+    r.Int("_minimumCollisionForGameOver", p->_minimumCollisionForGameOver);
+    r.ColorValue("_defaultBodyColor", p->_defaultBodyColor);
+    r.Bool("_1MMoneyForTesting", p->_1MMoneyForTesting);
+    r.Templates("selectablePlayerCars", p->selectablePlayerCars);
+    r.Templates("upgradableWheels", p->upgradableWheels);
+    r.String("buttonClickAudioClip", p->buttonClickAudioClip);
+    r.String("nearMissAudioClip", p->nearMissAudioClip);
+
+    // Traffic code takes the layer number as log2 of the mask; anything but a
+    // single bit would put traffic on the wrong layer without a word.
+    const unsigned mask = static_cast<unsigned>(p->trafficCarsLayer);
+    if (r.Has("trafficCarsLayer") && (mask == 0 || (mask & (mask - 1)) != 0)) {
+        r.Fail("trafficCarsLayer", "must be a layer mask with exactly one layer set (e.g. 256 for layer 8)");
+    }
+    return p;
+}

@@ -1,0 +1,44 @@
+// The wheel catalog of the garage. Authored in assets/Veloq_Wheels.json,
+// loaded once on first use of Instance() and only read. The index into
+// `wheels` is a wheel's identity ("OwnedWheel" keys, per-vehicle
+// "SelectedWheel"): append new wheels at the end, never reorder.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/TemplateRef.h"
+
+namespace eng {
+class AssetReader;
+}
+
+// One wheel of the catalog.
+struct Wheels {
+    // Template of the wheel model.
+    eng::TemplateRef wheel;
+    bool unlocked = false;
+    // Price in diamonds; 0 or less makes the wheel free.
+    int price = 0;
+};
+
+class Veloq_Wheels {
+public:
+    static constexpr std::string_view ResourceType = "Veloq_Wheels";
+    static constexpr std::string_view ResourceName = "Veloq_Wheels";
+
+    std::vector<Wheels> wheels;
+
+    // The wheel at index, or nullptr outside the catalog.
+    const Wheels* Wheel(int index) const;
+    int Count() const { return static_cast<int>(wheels.size()); }
+
+    // The shared catalog, loaded on first call; nullptr when the resource is
+    // missing or broken (logged once; a configuration fault, not retried).
+    static const Veloq_Wheels* Instance();
+    // Forgets the cached catalog (and a cached failure). Tests only.
+    static void ResetForTests();
+
+    static std::unique_ptr<Veloq_Wheels> FromJson(eng::AssetReader& reader);
+};
