@@ -27,8 +27,11 @@ struct Mathf {
     static int Min(int a, int b) { return a < b ? a : b; }
     static float Max(float a, float b) { return a > b ? a : b; }
     static int Max(int a, int b) { return a > b ? a : b; }
+    // An empty list gives 0.
     static float Min(std::initializer_list<float> v) { return v.size() ? std::min(v) : 0.f; }
     static float Max(std::initializer_list<float> v) { return v.size() ? std::max(v) : 0.f; }
+    static int Min(std::initializer_list<int> v) { return v.size() ? std::min(v) : 0; }
+    static int Max(std::initializer_list<int> v) { return v.size() ? std::max(v) : 0; }
     static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
@@ -38,7 +41,10 @@ struct Mathf {
     static float InverseLerp(float a, float b, float v) {
         return a != b ? Clamp01((v - a) / (b - a)) : 0.f;
     }
+    // Wraps t into [0, length]; a zero or negative length gives 0 rather
+    // than the NaN a division by it would produce.
     static float Repeat(float t, float length) {
+        if (!(length > 0.f)) return 0.f;
         return Clamp(t - std::floor(t / length) * length, 0.f, length);
     }
     static float PingPong(float t, float length) {
@@ -88,7 +94,7 @@ struct Mathf {
         float output = target + (change + temp) * e;
         if ((originalTo - current > 0.f) == (output > originalTo)) {
             output = originalTo;
-            currentVelocity = deltaTime > 0.f ? (output - originalTo) / deltaTime : 0.f;
+            currentVelocity = 0.f;
         }
         return output;
     }
@@ -118,9 +124,19 @@ struct Mathf {
     // Round rounds halves to even (2.5 -> 2), as mainstream engines do; text
     // formatting rounds halves away from zero instead (see platform/Format.h).
     static float Round(float v) { return std::nearbyint(v); }
-    static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-    static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-    static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+    // The *ToInt helpers saturate at the int range and map NaN to 0: a cast
+    // of an out-of-range float is undefined behaviour.
+    static int RoundToInt(float v) { return ToIntSaturated(std::nearbyint(v)); }
+    static int FloorToInt(float v) { return ToIntSaturated(std::floor(v)); }
+    static int CeilToInt(float v) { return ToIntSaturated(std::ceil(v)); }
+
+private:
+    static int ToIntSaturated(float v) {
+        if (std::isnan(v)) return 0;
+        if (v >= 2147483648.f) return std::numeric_limits<int>::max();
+        if (v <= -2147483648.f) return std::numeric_limits<int>::min();
+        return static_cast<int>(v);
+    }
 };
 
 }  // namespace eng

@@ -1,9 +1,15 @@
-// A 3D vector in the engine's left-handed frame: +x right, +y up, +z forward.
+// A 3D vector: positions, directions, velocities and scales in the engine's
+// left-handed frame (+x right, +y up, +z forward).
+//
+// Equality is approximate: two vectors compare equal when their squared
+// distance is below 1e-10 (about 1e-5 apart), so values that went through a
+// rotation and back still compare equal. Use ExactlyEqual for a bit-wise
+// component compare.
 #pragma once
 
 #include <cmath>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Vector2.h"
 
 namespace eng {
 
@@ -11,7 +17,8 @@ struct Vector3 {
     float x = 0.f, y = 0.f, z = 0.f;
 
     constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(float x_, float y_, float z_ = 0.f) : x(x_), y(y_), z(z_) {}
+    constexpr explicit Vector3(Vector2 v, float z_ = 0.f) : x(v.x), y(v.y), z(z_) {}
 
     static constexpr Vector3 zero() { return {0, 0, 0}; }
     static constexpr Vector3 one() { return {1, 1, 1}; }
@@ -22,6 +29,13 @@ struct Vector3 {
     static constexpr Vector3 forward() { return {0, 0, 1}; }
     static constexpr Vector3 back() { return {0, 0, -1}; }
 
+    constexpr Vector2 xy() const { return {x, y}; }
+
+    // Index 0, 1, 2 = x, y, z; an out-of-range index reads/writes z rather
+    // than memory outside the vector.
+    float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
+    float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+
     constexpr Vector3 operator+(const Vector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector3 operator-(const Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
@@ -31,127 +45,70 @@ struct Vector3 {
     Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
     Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
     Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
-    float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
-    float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
-    // Equal when closer than 1e-5 (squared distance below 1e-10), the usual
-    // engine rule; use Exactly() for bitwise equality.
     bool operator==(const Vector3& o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
     bool operator!=(const Vector3& o) const { return !(*this == o); }
-    bool Exactly(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
+    static bool ExactlyEqual(const Vector3& a, const Vector3& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
 
-    float sqrMagnitude() const { return x * x + y * y + z * z; }
+    constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    // Unit vector in the same direction; vectors shorter than 1e-5 give zero.
     Vector3 normalized() const {
         float m = magnitude();
         return m > 1e-5f ? *this / m : zero();
     }
     void Normalize() { *this = normalized(); }
+    // Component-wise multiply in place.
+    void Scale(const Vector3& s) { x *= s.x; y *= s.y; z *= s.z; }
 
-    static float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-    static Vector3 Cross(const Vector3& a, const Vector3& b) {
+    static constexpr float Dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
+    // The usual formula; in this left-handed frame Cross(right, up) == forward.
+    static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
-    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
-    }
-    static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-    static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) {
-        Vector3 d = target - current;
-        float m = d.magnitude();
-        if (m <= maxDelta || m == 0.f) return target;
-        return current + d / m * maxDelta;
-    }
-    // Unsigned angle in degrees.
-    static float Angle(const Vector3& from, const Vector3& to) {
-        float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-        if (denom < 1e-15f) return 0.f;
-        return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.f, 1.f)) * Mathf::Rad2Deg;
-    }
-    static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
-        float a = Angle(from, to);
-        return Dot(axis, Cross(from, to)) < 0.f ? -a : a;
-    }
-    static Vector3 Project(const Vector3& v, const Vector3& onNormal) {
-        float sq = onNormal.sqrMagnitude();
-        if (sq < 1e-15f) return zero();
-        return onNormal * (Dot(v, onNormal) / sq);
-    }
-    static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
-        return v - Project(v, planeNormal);
-    }
-    static Vector3 Reflect(const Vector3& dir, const Vector3& normal) {
-        return dir - normal * (2.f * Dot(normal, dir));
-    }
-    static Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
-        float sq = v.sqrMagnitude();
-        if (sq > maxLength * maxLength) return v.normalized() * maxLength;
-        return v;
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
     }
     static Vector3 Min(const Vector3& a, const Vector3& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+        return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
     }
     static Vector3 Max(const Vector3& a, const Vector3& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+        return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
     }
-    // Spherical interpolation of directions, magnitudes interpolated linearly.
+
+    // t clamped to [0, 1].
+    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
+    static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+        return a + (b - a) * t;
+    }
+    // Moves at most maxDistanceDelta towards target, never past it.
+    static Vector3 MoveTowards(const Vector3& current, const Vector3& target,
+                               float maxDistanceDelta);
+    // Unsigned angle in degrees, 0..180; 0 when either vector is (near) zero.
+    static float Angle(const Vector3& from, const Vector3& to);
+    // Angle in degrees with the sign of the turn about axis: positive when a
+    // positive AngleAxis rotation about axis turns from towards to
+    // (forward -> right about up is +90).
+    static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
+    static Vector3 Project(const Vector3& v, const Vector3& onNormal);
+    static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
+    static Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal);
+    static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
+    // Interpolates direction by angle and length linearly (t clamped).
     static Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
-    static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
+    static Vector3 SlerpUnclamped(const Vector3& a, const Vector3& b, float t);
+    // Critically damped follow, see Mathf::SmoothDamp; the length of the
+    // change per step is limited by maxSpeed * smoothTime.
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target,
+                              Vector3& currentVelocity, float smoothTime, float maxSpeed,
+                              float deltaTime);
 };
 
 inline constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
-
-inline Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
-    t = Mathf::Clamp01(t);
-    float ma = a.magnitude(), mb = b.magnitude();
-    if (ma < 1e-6f || mb < 1e-6f) return LerpUnclamped(a, b, t);
-    Vector3 na = a / ma, nb = b / mb;
-    float dot = Mathf::Clamp(Dot(na, nb), -1.f, 1.f);
-    float theta = std::acos(dot) * t;
-    Vector3 rel = nb - na * dot;
-    if (rel.sqrMagnitude() < 1e-12f) {
-        if (dot > 0.f) return LerpUnclamped(a, b, t);
-        // Opposite directions: turn about any axis perpendicular to a.
-        Vector3 axis = Cross(na, std::fabs(na.x) < 0.9f ? right() : up()).normalized();
-        rel = axis;
-    } else {
-        rel = rel.normalized();
-    }
-    Vector3 dir = na * std::cos(theta) + rel * std::sin(theta);
-    return dir * Mathf::LerpUnclamped(ma, mb, t);
-}
-
-inline Vector3 Vector3::SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity,
-                                   float smoothTime, float maxSpeed, float deltaTime) {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.f / smoothTime;
-    float x = omega * deltaTime;
-    float e = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector3 change = current - target;
-    Vector3 originalTo = target;
-    change = ClampMagnitude(change, maxSpeed * smoothTime);
-    target = current - change;
-    Vector3 temp = (currentVelocity + change * omega) * deltaTime;
-    currentVelocity = (currentVelocity - temp * omega) * e;
-    Vector3 output = target + (change + temp) * e;
-    if (Dot(originalTo - current, output - originalTo) > 0.f) {
-        output = originalTo;
-        currentVelocity = deltaTime > 0.f ? (output - originalTo) / deltaTime : zero();
-    }
-    return output;
-}
-
-struct Vector4 {
-    float x = 0.f, y = 0.f, z = 0.f, w = 0.f;
-    constexpr Vector4() = default;
-    constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
-    constexpr Vector4 operator+(const Vector4& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
-    constexpr Vector4 operator-(const Vector4& o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
-    constexpr Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
-    bool operator==(const Vector4& o) const = default;
-};
 
 }  // namespace eng

@@ -1,0 +1,25 @@
+// The veloq executable's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string profilePath;   // "" = the default under $XDG_DATA_HOME/veloq
+    std::string logPath;       // "" = veloq.log next to the profile
+    std::optional<unsigned> seed;
+    int scene = 2;
+    float seconds = 0.f;       // 0 = until the race ends
+    float frameSeconds = 1.f / 60.f;
+};
+
+// Parses argv; on a bad flag returns nullopt and fills `error`.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::string HelpText();
+
+}  // namespace app
