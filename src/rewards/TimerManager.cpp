@@ -1,0 +1,87 @@
+#include "rewards/TimerManager.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "engine/platform/SystemTimer.h"
+
+struct TimerManager::Request {
+    std::function<void()> action;
+    std::string timerKey;
+    std::unique_ptr<eng::OneShotTimer> timer;
+    // Set when a newer request under the same key replaced this one; an
+    // expiry that was already under way then skips the action.
+    std::atomic<bool> cancelled{false};
+    // Keeps a started request alive until it has expired or was stopped
+    // before expiring; exactly one of the two drops it.
+    std::shared_ptr<Request> selfRef;
+};
+
+std::map<std::string, std::shared_ptr<TimerManager::Request>>& TimerManager::timers() {
+    static auto* map = new std::map<std::string, std::shared_ptr<Request>>();
+    return *map;
+}
+
+std::mutex& TimerManager::timersLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+
+int64_t TimerManager::DueTimeMilliseconds(float delaySeconds) {
+    return static_cast<int64_t>(static_cast<double>(delaySeconds) * 1000.0);
+}
+
+void TimerManager::RunTimeOnce(float delaySeconds, std::function<void()> action,
+                               const std::string& timerKey) {
+    if (!action) throw ArgumentNullError("action", "操作不能为空");
+    // Checked before anything is registered or cancelled, so a bad request
+    // leaves the pending ones alone.
+    if (!std::isfinite(delaySeconds) || delaySeconds < 0.f) {
+        throw std::invalid_argument("delaySeconds must be a finite, non-negative number of seconds");
+    }
+
+    auto request = std::make_shared<Request>();
+    request->action = std::move(action);
+    request->timerKey = timerKey;
+    std::weak_ptr<Request> weak = request;
+    request->timer = std::make_unique<eng::OneShotTimer>([weak] {
+        std::shared_ptr<Request> self = weak.lock();
+        if (!self) return;
+        if (!self->cancelled.load()) self->action();
+        if (!self->timerKey.empty()) {
+            std::lock_guard<std::mutex> lock(timersLock());
+            auto it = timers().find(self->timerKey);
+            if (it != timers().end() && it->second == self) timers().erase(it);
+        }
+        self->selfRef.reset();
+    });
+    request->selfRef = request;
+
+    std::shared_ptr<Request> replaced;
+    if (!timerKey.empty()) {
+        std::lock_guard<std::mutex> lock(timersLock());
+        auto it = timers().find(timerKey);
+        if (it != timers().end()) {
+            replaced = std::move(it->second);
+            replaced->cancelled.store(true);
+        }
+        timers()[timerKey] = request;
+    }
+    if (replaced && replaced->timer->Stop()) {
+        // Stopped before it expired: its expiry will never run, so drop the
+        // reference the expiry would have dropped.
+        replaced->selfRef.reset();
+    }
+
+    request->timer->Start(DueTimeMilliseconds(delaySeconds));
+}
+
+size_t TimerManager::PendingKeyCount() {
+    std::lock_guard<std::mutex> lock(timersLock());
+    return timers().size();
+}
+
+bool TimerManager::HasPendingKey(const std::string& timerKey) {
+    std::lock_guard<std::mutex> lock(timersLock());
+    return timers().count(timerKey) > 0;
+}

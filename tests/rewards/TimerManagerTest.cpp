@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "rewards/TimerManager.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits (bounded) until pred holds; the timers run on their own thread.
+template <typename Pred>
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5000ms) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+TEST(TimerManager, DueTimeIsTruncatedMilliseconds) {
+    struct Case {
+        float seconds;
+        int64_t ms;
+    } cases[] = {{0.0015f, 1}, {0.f, 0}, {2.f, 2000}, {0.0009f, 0}, {5.f, 5000}, {64.f, 64000}};
+    for (const auto& c : cases) EXPECT_EQ(TimerManager::DueTimeMilliseconds(c.seconds), c.ms) << c.seconds;
+}
+
+TEST(TimerManager, MissingActionIsAnArgumentError) {
+    try {
+        TimerManager::RunTimeOnce(1.f, nullptr, "k");
+        FAIL() << "expected an argument error";
+    } catch (const ArgumentNullError& e) {
+        EXPECT_EQ(e.paramName, "action");
+        EXPECT_STREQ(e.what(), "操作不能为空");
+    }
+    EXPECT_FALSE(TimerManager::HasPendingKey("k"));
+}
+
+TEST(TimerManager, RunsOnceOnAWorkerThread) {
+    std::atomic<int> runs{0};
+    std::thread::id ranOn;
+    std::mutex m;
+    TimerManager::RunTimeOnce(0.01f, [&] {
+        std::lock_guard<std::mutex> lock(m);
+        ranOn = std::this_thread::get_id();
+        ++runs;
+    });
+    ASSERT_TRUE(WaitFor([&] { return runs.load() == 1; }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(runs.load(), 1);
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
+TEST(TimerManager, ANewerRequestWithTheSameKeyCancelsTheOlder) {
+    // The long version: two requests 1 s apart with 5 s delays; here scaled
+    // down, the shape is the same: only the second runs, a delay after it.
+    std::atomic<int> first{0}, second{0};
+    auto start = std::chrono::steady_clock::now();
+    TimerManager::RunTimeOnce(0.25f, [&] { ++first; }, "retry");
+    std::this_thread::sleep_for(50ms);
+    std::chrono::steady_clock::time_point secondRan;
+    TimerManager::RunTimeOnce(0.25f, [&] {
+        secondRan = std::chrono::steady_clock::now();
+        ++second;
+    }, "retry");
+    EXPECT_TRUE(TimerManager::HasPendingKey("retry"));
+    ASSERT_TRUE(WaitFor([&] { return second.load() == 1; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(first.load(), 0);
+    EXPECT_EQ(second.load(), 1);
+    EXPECT_GE(secondRan - start, 300ms);
+    EXPECT_TRUE(WaitFor([] { return !TimerManager::HasPendingKey("retry"); }));
+}
+
+TEST(TimerManager, AnEmptyKeyIsNeverCancelledAndLeavesTheMapAlone) {
+    size_t before = TimerManager::PendingKeyCount();
+    std::atomic<int> runs{0};
+    for (int i = 0; i < 3; ++i) TimerManager::RunTimeOnce(0.02f, [&] { ++runs; });
+    EXPECT_EQ(TimerManager::PendingKeyCount(), before);
+    ASSERT_TRUE(WaitFor([&] { return runs.load() == 3; }));
+}
+
+TEST(TimerManager, BadDelayIsRefusedAndLeavesNothingBehind) {
+    std::atomic<int> runs{0};
+    EXPECT_THROW(TimerManager::RunTimeOnce(-1.f, [&] { ++runs; }, "bad"), std::invalid_argument);
+    EXPECT_FALSE(TimerManager::HasPendingKey("bad"));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(runs.load(), 0);
+}
+
+// Many threads replacing requests under a few keys: the map stays
+// consistent (every key ends with its last request, which runs; nothing is
+// left behind). Run under ThreadSanitizer with `make tsan`.
+TEST(TimerManager, KeyMapStaysConsistentUnderConcurrentRequests) {
+    constexpr int kThreads = 8, kPerThread = 200, kKeys = 4;
+    std::atomic<int> runs{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                std::string key = "k" + std::to_string((t + i) % kKeys);
+                TimerManager::RunTimeOnce((i % 3) * 0.001f, [&] { ++runs; }, key);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    ASSERT_TRUE(WaitFor([] { return TimerManager::PendingKeyCount() == 0; }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_GE(runs.load(), kKeys);
+    EXPECT_LE(runs.load(), kThreads * kPerThread);
+}
+
+}  // namespace
