@@ -1,7 +1,7 @@
-// Scalar helpers with the conventions of mainstream component engines:
-// angles in degrees where the name says so, clamped interpolation by default,
-// and every time-dependent helper taking its delta time explicitly (the math
-// library knows nothing of the engine clock).
+// Scalar helpers for gameplay code: angles in degrees where the name says
+// so, clamped interpolation by default, and every time-dependent helper
+// taking its delta time explicitly (the math library knows nothing of the
+// engine clock). Trigonometry takes radians, like <cmath>.
 #pragma once
 
 #include <algorithm>
@@ -21,7 +21,7 @@ struct Mathf {
 
     static float Abs(float v) { return std::fabs(v); }
     static int Abs(int v) { return v < 0 ? -v : v; }
-    // Sign(0) is 1, as in mainstream engines.
+    // Sign(0) is 1, so a resting value counts as moving forward.
     static float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
     static float Min(float a, float b) { return a < b ? a : b; }
     static int Min(int a, int b) { return a < b ? a : b; }
@@ -121,7 +121,7 @@ struct Mathf {
     static float Atan2(float y, float x) { return std::atan2(y, x); }
     static float Floor(float v) { return std::floor(v); }
     static float Ceil(float v) { return std::ceil(v); }
-    // Round rounds halves to even (2.5 -> 2), as mainstream engines do; text
+    // Round rounds halves to even (2.5 -> 2, banker's rounding); text
     // formatting rounds halves away from zero instead (see platform/Format.h).
     static float Round(float v) { return std::nearbyint(v); }
     // The *ToInt helpers saturate at the int range and map NaN to 0: a cast

@@ -110,6 +110,7 @@ TEST(Mathf, SmoothDampMatchesReferenceTable) {
         {5, -5, 2, 1.0f, inf, 0.05f, 5.044931f, -0.1809897f},
         {0, 100, 0, 0.5f, 10, 0.02f, 0.0147357f, 1.477115f},    // speed-limited
         {0, 10, 4, 0.2f, inf, 0.5f, 8.775726f, 10.21636f},      // long step
+        {9, 10, 30, 0.2f, inf, 0.1f, 10, 0},                     // would overshoot: stops
         {3, 3, 0, 0.3f, inf, 0.016f, 3, 0},                      // already there
         {-2, 8, -3, 0.0f, inf, 0.02f, 7.999735f, 5.292064f},     // zero smooth time
         {0, 1, 0, 1.0f, inf, 0.0f, 0, 0},                        // paused clock

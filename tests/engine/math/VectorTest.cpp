@@ -115,6 +115,12 @@ TEST(Vector3, SmoothDampReachesTargetWithoutOvershoot) {
     }
     EXPECT_TRUE(Near(x, target, 1e-3f));
 
+    // Arriving fast: the step that would pass the target stops on it.
+    Vector3 fastVel(30, 0, 0);
+    Vector3 landed = Vector3::SmoothDamp({9, 0, 0}, {10, 0, 0}, fastVel, 0.2f, Mathf::Infinity, 0.1f);
+    EXPECT_TRUE(Near(landed, {10, 0, 0}));
+    EXPECT_TRUE(Near(fastVel, Vector3::zero()));
+
     // Speed limit caps the velocity; a paused clock changes nothing.
     Vector3 y = Vector3::zero(), v2 = Vector3::zero();
     for (int i = 0; i < 100; ++i) {
