@@ -25,6 +25,14 @@ public:
         Log().push_back("requested");
     }
     void LateUpdate() override { Log().push_back("loader:LateUpdate"); }
+
+    int ticks = 0;
+    eng::Coroutine Tick() {
+        while (true) {
+            ++ticks;
+            co_await eng::NextFrame{};
+        }
+    }
 };
 
 void RegisterScenes() {
@@ -68,6 +76,7 @@ TEST_F(CoreTest, KeptObjectSurvivesALoadRequestedDuringAFrame) {
     eng::DontDestroyOnLoad(keeper);
     eng::DontDestroyOnLoad(keptChild);  // a child alone cannot move: warned, harmless
     eng::Ref<eng::GameObject> menuObject(eng::GameObject::Find("Menu Object"));
+    loader->StartCoroutine(loader->Tick());
     driver.StepFrames(30);
     EXPECT_NEAR(eng::Time::timeSinceLevelLoad(), 0.5f, 1e-4);
     Log().clear();
@@ -82,6 +91,8 @@ TEST_F(CoreTest, KeptObjectSurvivesALoadRequestedDuringAFrame) {
     EXPECT_NE(eng::GameObject::Find("Race Object"), nullptr);
     EXPECT_EQ(eng::SceneManager::GetActiveScene()->buildIndex(), 2);
     EXPECT_FLOAT_EQ(eng::Time::timeSinceLevelLoad(), 0.0f);
+    driver.StepFrames(1);  // the kept object's sequence goes on
+    EXPECT_EQ(loader->ticks, 33);
 }
 
 TEST_F(CoreTest, AsyncLoadHoldsAtNinetyPercentUntilReleased) {
