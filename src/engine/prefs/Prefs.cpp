@@ -71,7 +71,7 @@ void Prefs::UseMemory() {
 }
 
 std::string Prefs::DefaultPath() {
-    // The base directory spec ignores a relative XDG_DATA_HOME.
+    // The XDG base-directory rules ignore a relative XDG_DATA_HOME.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/veloq/prefs.db";
     std::string home = HomeFolder();
