@@ -1,0 +1,81 @@
+// The scoring heart of a race, on every player vehicle: distance, speed
+// bands, opposite-lane time, near misses with combos, the level's time limit
+// and mileage, the bomb gauge, head hits, and the race's end (win, time-out,
+// fail, explosion). Everything it decides is announced through the static
+// events below, which the session, the HUD, the result panels, the cameras
+// and the traffic subscribe to.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "profile/SharedTypes.h"
+
+namespace eng {
+class AudioSource;
+class ParticleSystem;
+class Rigidbody;
+class Transform;
+}  // namespace eng
+class BikeAnimation;
+class Drivo_CarControllerV3;
+
+class Veloq_PlayerHandler : public eng::Behaviour {
+public:
+    // --- events (raising one without subscribers does nothing) ------------
+    static inline eng::Event<Veloq_PlayerHandler*> OnPlayerSpawned;
+    // player, the points of this near miss, the side it happened on
+    static inline eng::Event<Veloq_PlayerHandler*, int, Side> OnNearMiss;
+    // player, money of the explosion results: distance, near misses,
+    // overspeed, opposite direction
+    static inline eng::Event<Veloq_PlayerHandler*, std::array<int, 4>> OnPlayerDied;
+    // player, MissCoutCoin (near misses), EndMileageCoin (whole km), TatolCoin
+    static inline eng::Event<Veloq_PlayerHandler*, int, int, int> OnWin;
+    // IsTimeOut, nearMisses, Distance (metres)
+    static inline eng::Event<bool, int, int> OnFail;
+    static inline eng::Event<> OnRevive;
+    static inline eng::Event<Side> OnImpact;
+    static inline eng::Event<> OnStartNOs;
+    static inline eng::Event<> OnStopNOs;
+    static inline eng::Event<> OnDeathMimicry;
+    static inline eng::Event<> OnTimeOut;
+
+    // --- authored --------------------------------------------------------
+    float maxEngineTorque = 300.f;
+    float maxBrakeTorque = 2000.f;
+    float maxHandlingStrength = 0.1f;
+    float maxSpeed = 360.f;
+    eng::Ref<eng::ParticleSystem> NosParticle1, NosParticle2, NosParticle3;
+    eng::Ref<BikeAnimation> m_bikeAnimation;
+    eng::Ref<eng::Transform> headCollisionArea;
+    float headCollisionRadius = 1.f;
+
+    // --- run-time state ----------------------------------------------------
+    eng::Ref<Drivo_CarControllerV3> carController;
+    eng::Ref<eng::Rigidbody> rigidBody;
+    bool gameOver = false;
+    float score = 0.f;
+    float timeLeft = 100.f;
+    int combo = 0;
+    int maxCombo = 0;
+    float speed = 0.f;
+    float distance = 0.f;  // kilometres
+    float highSpeedTime = 0.f, highSpeedTotal = 0.f;
+    float oppositeDirectionTime = 0.f, oppositeDirectionTotal = 0.f;
+    bool reviveProtection = false;
+    float reviveProtectionTimer = 0.f;
+    eng::Vector3 previousPosition;
+    std::optional<std::string> leftCarName, rightCarName;
+    int nearMisses = 0;
+    float timeSinceNearMiss = 0.f;
+    bool bombArmed = false;
+    float bombGauge = 100.f;
+    eng::Ref<eng::AudioSource> horn;
+    bool halfwayBonusGiven = false;
+    float percentage = 0.f;
+};
