@@ -1,0 +1,49 @@
+// The engine's quality level and the render-pipeline switches it sets.
+//
+// Levels 0..3 are "Low", "Medium", "High" and "Ultra". Choosing a level
+// sets its anti-aliasing sample count (0, 2, 4, 8), whether shadows are
+// drawn, the shadow distance and the pixel light budget; the switches can
+// then be changed one by one until the next level change:
+//   Low     no anti-aliasing, no shadows, no pixel lights
+//   Medium  2x, no shadows, 1 pixel light
+//   High    4x, shadows to 80 units, 2 pixel lights (the default)
+//   Ultra   8x, shadows to 150 units, 4 pixel lights Anti-aliasing
+// takes 0, 2, 4 or 8 samples; any other value moves up to the next of these
+// (logged), at most 8. A level out of range is clamped (logged).
+// The level is kept by the engine for the run, not saved.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace eng {
+
+class QualitySettings {
+public:
+    static constexpr int kLevelCount = 4;
+
+    static const std::vector<std::string>& names();
+    static int GetQualityLevel();
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    static void IncreaseLevel();
+    static void DecreaseLevel();
+
+    static int antiAliasing();
+    static void SetAntiAliasing(int samples);
+    static bool shadows();
+    static void SetShadows(bool on);
+    static float shadowDistance();
+    static void SetShadowDistance(float distance);
+    static int pixelLightCount();
+    static void SetPixelLightCount(int count);
+
+    // Raised with the new level after SetQualityLevel changed it.
+    static inline Event<int> activeQualityLevelChanged;
+
+    // Back to the default level (2, "High") and its switches.
+    static void ResetState();
+};
+
+}  // namespace eng

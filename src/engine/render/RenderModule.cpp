@@ -1,0 +1,197 @@
+#include "engine/render/RenderModule.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/WorldBendController.h"
+
+namespace eng {
+
+namespace {
+
+bool OnActiveObject(const Component& c) {
+    return !c.isDestroyed() && c.gameObject() && c.gameObject()->activeInHierarchy();
+}
+
+int QueueOf(const Renderer& r) {
+    const auto& slots = r.sharedMaterials();
+    return !slots.empty() && slots[0] ? slots[0]->renderQueue : RenderQueue::Geometry;
+}
+
+struct MeshCandidate {
+    MeshRenderer* renderer;
+    Mesh* mesh;
+    Bounds bounds;
+    int layer;
+};
+
+}  // namespace
+
+RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<NullRenderer>()) {}
+
+RenderModule::~RenderModule() = default;
+
+// The screen size belongs to the input layer, which maps pointer positions
+// with it; drawing uses the same one so a touch and a pixel always agree.
+void RenderModule::SetViewportSize(int width, int height) { Screen::SetSize(width, height); }
+
+int RenderModule::viewportWidth() { return Screen::width(); }
+int RenderModule::viewportHeight() { return Screen::height(); }
+
+void RenderModule::Draw() { DrawFrame(Time::deltaTime(), Time::unscaledDeltaTime()); }
+
+void RenderModule::DrawFrame(float dt, float unscaledDt) {
+    AdvanceEffects(dt, unscaledDt);
+    RenderCameras();
+}
+
+void RenderModule::AdvanceEffects(float dt, float unscaledDt) {
+    // Copies: a trail's autodestruct only queues destruction, but keep the
+    // loops safe against any change to the registries.
+    std::vector<ParticleSystem*> systems = detail::ParticleSystems().items;
+    for (ParticleSystem* ps : systems) {
+        if (!OnActiveObject(*ps) || !ps->enabled()) continue;
+        ps->Advance(ps->main.useUnscaledTime ? unscaledDt : dt);
+    }
+    std::vector<Renderer*> renderers = detail::Renderers().items;
+    for (Renderer* r : renderers) {
+        auto* trail = dynamic_cast<TrailRenderer*>(r);
+        if (!trail || !trail->enabled() || !OnActiveObject(*trail)) continue;
+        trail->Advance(dt);
+    }
+}
+
+void RenderModule::RenderCameras() {
+    stats_ = RenderStats{};
+    stats_.frame = Time::frameCount();
+    backend_->BeginFrame(viewportWidth(), viewportHeight());
+
+    // What could be drawn at all this frame; cameras then cull from these.
+    std::vector<MeshCandidate> meshes;
+    std::vector<TrailRenderer*> trails;
+    for (Renderer* r : detail::Renderers().items) {
+        r->visible_ = false;
+        if (!r->enabled() || !OnActiveObject(*r)) continue;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            Mesh* mesh = mr->mesh();
+            if (!mesh || mesh->triangleCount() == 0) continue;
+            meshes.push_back({mr, mesh, mr->bounds(), mr->gameObject()->layer()});
+        } else if (auto* tr = dynamic_cast<TrailRenderer*>(r)) {
+            if (tr->positionCount() >= 2) trails.push_back(tr);
+        }
+    }
+    std::vector<ParticleSystem*> systems;
+    for (ParticleSystem* ps : detail::ParticleSystems().items) {
+        if (ps->enabled() && OnActiveObject(*ps) && ps->particleCount() > 0) systems.push_back(ps);
+    }
+    std::vector<Light*> lights;
+    for (Light* l : detail::Lights().items) {
+        if (l->isLit()) lights.push_back(l);
+    }
+    stats_.lights = static_cast<int>(lights.size());
+
+    WorldBendController* bend = WorldBendController::Instance();
+    if (bend && !bend->isActiveAndEnabled()) bend = nullptr;
+
+    for (Camera* cam : Camera::allCameras()) {
+        CameraRenderData data;
+        data.camera = cam;
+        data.view = cam->worldToCameraMatrix();
+        data.projection = cam->projectionMatrix();
+        data.position = cam->transform()->position();
+        Rect px = cam->pixelRect();
+        data.pixelX = static_cast<int>(px.x);
+        data.pixelY = static_cast<int>(px.y);
+        data.pixelWidth = cam->pixelWidth();
+        data.pixelHeight = cam->pixelHeight();
+        if (bend) {
+            data.bendHorizontal = bend->appliedHorizontalOffset();
+            data.bendVertical = bend->appliedVerticalSize();
+            data.bendCurvature = bend->curvature;
+        }
+        data.antiAliasing = QualitySettings::antiAliasing();
+        const LayerMask mask(cam->cullingMask);
+        const auto planes = cam->CalculateFrustumPlanes();
+        auto inView = [&](const Bounds& b) {
+            return Camera::TestPlanesAABB(planes, bend ? bend->BendBounds(b, data.position) : b);
+        };
+
+        for (const MeshCandidate& c : meshes) {
+            if (!mask.Contains(c.layer)) continue;
+            if (c.renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+            if (!inView(c.bounds)) {
+                ++stats_.culledRenderers;
+                continue;
+            }
+            c.renderer->visible_ = true;
+            data.meshes.push_back({c.renderer, c.mesh, c.renderer->transform()->localToWorldMatrix(),
+                                   Vector3::Distance(c.bounds.center, data.position)});
+        }
+        // Opaque queues front to back (early depth rejection), transparent
+        // ones back to front (correct blending).
+        std::stable_sort(data.meshes.begin(), data.meshes.end(),
+                         [](const VisibleMesh& a, const VisibleMesh& b) {
+                             int qa = QueueOf(*a.renderer), qb = QueueOf(*b.renderer);
+                             if (qa != qb) return qa < qb;
+                             if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                                 return a.renderer->sortingOrder < b.renderer->sortingOrder;
+                             bool transparent = qa >= RenderQueue::Transparent;
+                             return transparent ? a.distance > b.distance : a.distance < b.distance;
+                         });
+
+        for (TrailRenderer* t : trails) {
+            if (!mask.Contains(t->gameObject()->layer())) continue;
+            if (!inView(t->bounds())) {
+                ++stats_.culledRenderers;
+                continue;
+            }
+            t->visible_ = true;
+            data.trails.push_back(t);
+        }
+        for (ParticleSystem* ps : systems) {
+            if (!mask.Contains(ps->gameObject()->layer())) continue;
+            if (!inView(ps->bounds())) continue;
+            data.particleSystems.push_back(ps);
+            stats_.particles += ps->particleCount();
+        }
+        for (Light* l : lights) {
+            if ((l->cullingMask & cam->cullingMask) != 0) data.lights.push_back(l);
+        }
+
+        data.shadowsEnabled =
+            QualitySettings::shadows() &&
+            std::any_of(data.lights.begin(), data.lights.end(),
+                        [](const Light* l) { return l->shadows != LightShadows::None; });
+        if (data.shadowsEnabled) {
+            const float reach = QualitySettings::shadowDistance();
+            for (const MeshCandidate& c : meshes) {
+                if (!c.renderer->castShadows()) continue;
+                if (c.bounds.SqrDistance(data.position) > reach * reach) continue;
+                data.shadowCasters.push_back({c.renderer, c.mesh,
+                                              c.renderer->transform()->localToWorldMatrix(),
+                                              Vector3::Distance(c.bounds.center, data.position)});
+            }
+        }
+
+        stats_.visibleRenderers += static_cast<int>(data.meshes.size() + data.trails.size());
+        stats_.particleSystems += static_cast<int>(data.particleSystems.size());
+        ++stats_.cameras;
+        backend_->RenderCamera(data, stats_);
+    }
+    backend_->EndFrame();
+}
+
+}  // namespace eng

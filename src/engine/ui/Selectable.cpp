@@ -1,0 +1,190 @@
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+namespace {
+std::vector<Selectable*>& Registry() {
+    static std::vector<Selectable*> list;
+    return list;
+}
+
+Color Scaled(Color c, float m) { return {c.r * m, c.g * m, c.b * m, c.a * m}; }
+}  // namespace
+
+const std::vector<Selectable*>& Selectable::allSelectables() { return Registry(); }
+
+void Selectable::SetInteractable(bool value) {
+    if (interactable_ == value) return;
+    interactable_ = value;
+    if (!value) {
+        pointerDown_ = false;
+        EventSystem* es = EventSystem::current();
+        if (es && es->currentSelectedGameObject() == gameObject()) es->SetSelectedGameObject(nullptr);
+    }
+    UpdateVisualState();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+Graphic* Selectable::targetGraphic() const {
+    if (Graphic* g = targetGraphic_.get()) return g;
+    return GetComponent<Graphic>();
+}
+
+void Selectable::SetTargetGraphic(Graphic* g) {
+    targetGraphic_ = g;
+    UpdateVisualState();
+}
+
+RectTransform* Selectable::rectTransform() const {
+    auto* rt = GetComponent<RectTransform>();
+    return rt ? rt : gameObject()->AddComponent<RectTransform>();
+}
+
+Selectable::SelectionState Selectable::currentSelectionState() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    if (hasSelection_) return SelectionState::Selected;
+    if (pointerInside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+void Selectable::UpdateVisualState() {
+    if (transition_ != Transition::ColorTint) return;
+    Graphic* g = targetGraphic();
+    if (!g) return;
+    Color c = colors_.normalColor;
+    switch (currentSelectionState()) {
+        case SelectionState::Normal: c = colors_.normalColor; break;
+        case SelectionState::Highlighted: c = colors_.highlightedColor; break;
+        case SelectionState::Pressed: c = colors_.pressedColor; break;
+        case SelectionState::Selected: c = colors_.selectedColor; break;
+        case SelectionState::Disabled: c = colors_.disabledColor; break;
+    }
+    g->SetTint(Scaled(c, colors_.colorMultiplier));
+}
+
+void Selectable::Select() {
+    EventSystem* es = EventSystem::current();
+    if (!es || es->alreadySelecting()) return;
+    es->SetSelectedGameObject(gameObject());
+}
+
+Selectable* Selectable::FindSelectable(Vector2 direction) const {
+    const Vector2 dir = direction.normalized();
+    if (dir == Vector2::zero()) return nullptr;
+    const Vector2 from = rectTransform()->screenRect().center();
+    Selectable* best = nullptr;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (Selectable* s : Registry()) {
+        if (s == this || !s->IsInteractable() || s->navigation_.mode == Navigation::Mode::None) continue;
+        const Vector2 to = s->rectTransform()->screenRect().center() - from;
+        const float dot = Vector2::Dot(dir, to);
+        if (dot <= 0.0f) continue;
+        const float score = dot / to.sqrMagnitude();
+        if (score > bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
+}
+
+namespace {
+using Mode = Selectable::Navigation::Mode;
+bool Allows(Mode m, bool horizontal) {
+    return m == Mode::Automatic || (horizontal ? m == Mode::Horizontal : m == Mode::Vertical);
+}
+}  // namespace
+
+Selectable* Selectable::FindSelectableOnLeft() const {
+    if (navigation_.mode == Mode::Explicit) return navigation_.selectOnLeft.get();
+    return Allows(navigation_.mode, true) ? FindSelectable(Vector2::left()) : nullptr;
+}
+Selectable* Selectable::FindSelectableOnRight() const {
+    if (navigation_.mode == Mode::Explicit) return navigation_.selectOnRight.get();
+    return Allows(navigation_.mode, true) ? FindSelectable(Vector2::right()) : nullptr;
+}
+Selectable* Selectable::FindSelectableOnUp() const {
+    if (navigation_.mode == Mode::Explicit) return navigation_.selectOnUp.get();
+    return Allows(navigation_.mode, false) ? FindSelectable(Vector2::up()) : nullptr;
+}
+Selectable* Selectable::FindSelectableOnDown() const {
+    if (navigation_.mode == Mode::Explicit) return navigation_.selectOnDown.get();
+    return Allows(navigation_.mode, false) ? FindSelectable(Vector2::down()) : nullptr;
+}
+
+void Selectable::OnPointerDown(PointerEventData& e) {
+    if (e.button != PointerEventData::InputButton::Left) return;
+    if (IsInteractable() && navigation_.mode != Mode::None) Select();
+    pointerDown_ = true;
+    UpdateVisualState();
+}
+void Selectable::OnPointerUp(PointerEventData& e) {
+    if (e.button != PointerEventData::InputButton::Left) return;
+    pointerDown_ = false;
+    UpdateVisualState();
+}
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+    UpdateVisualState();
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+    UpdateVisualState();
+}
+void Selectable::OnSelect(BaseEventData&) {
+    hasSelection_ = true;
+    UpdateVisualState();
+}
+void Selectable::OnDeselect(BaseEventData&) {
+    hasSelection_ = false;
+    UpdateVisualState();
+}
+
+void Selectable::OnMove(AxisEventData& e) {
+    Selectable* next = nullptr;
+    switch (e.moveDir) {
+        case MoveDirection::Left: next = FindSelectableOnLeft(); break;
+        case MoveDirection::Right: next = FindSelectableOnRight(); break;
+        case MoveDirection::Up: next = FindSelectableOnUp(); break;
+        case MoveDirection::Down: next = FindSelectableOnDown(); break;
+        case MoveDirection::None: break;
+    }
+    if (next && next->IsInteractable()) {
+        e.Use();
+        next->Select();
+    }
+}
+
+void Selectable::Awake() { rectTransform(); }
+
+void Selectable::OnEnable() {
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    UpdateVisualState();
+}
+
+void Selectable::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    EventSystem* es = EventSystem::current();
+    if (es && es->currentSelectedGameObject() == gameObject() && !es->alreadySelecting())
+        es->SetSelectedGameObject(nullptr);
+    pointerDown_ = pointerInside_ = hasSelection_ = false;
+    UpdateVisualState();
+}
+
+void Selectable::LateUpdate() { UpdateVisualState(); }
+
+}  // namespace eng
