@@ -2,7 +2,24 @@
 
 #include <string>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Random.h"
+#include "profile/Veloq_PlayerCars.h"
+#include "profile/Veloq_SkorvaneProperties.h"
+#include "race/Veloq_CreateAudioSource.h"
+#include "race/Veloq_PlayerHandler.h"
+#include "rewards/AdsUtil.h"
+#include "vehicle/Drivo.h"
+#include "vehicle/Drivo_CarControllerV3.h"
+#include "vehicle/Drivo_Customization.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/PrefKeys.h"
@@ -32,8 +49,139 @@ float Veloq_GamePlayHandler::LevelTimeForLevel(int level) {
 
 void Veloq_GamePlayHandler::Awake() {
     if (!instance_) instance_ = this;
+    eng::AudioListener::SetVolume(0.f);
+    eng::AudioListener::SetPause(false);
+
+    const Veloq_SkorvaneProperties* props = Veloq_SkorvaneProperties::Instance();
+    if (props && !props->gameplayClips.empty()) {
+        const int pick = eng::Random::Range(0, static_cast<int>(props->gameplayClips.size()));
+        eng::AudioSource* music = Veloq_CreateAudioSource::NewAudioSource(
+            gameObject(), "GamePlay Soundtrack", 0.f, 0.f, 0.35f,
+            props->gameplayClips[static_cast<size_t>(pick)], true, true, false);
+        if (music) {
+            music->SetVolume(eng::Prefs::GetFloat(PrefKeys::MusicVolume, PrefKeys::MusicVolumeDefault));
+            music->ignoreListenerPause = true;
+            soundtrack = music;
+        }
+    }
     ReadPlayerChoices();
 }
+
+void Veloq_GamePlayHandler::OnEnable() {
+    spawnedSub_ = Veloq_PlayerHandler::OnPlayerSpawned.Subscribe([this](Veloq_PlayerHandler* spawned) {
+        gameStarted = false;
+        if (spawned) Drivo::SetControl(spawned->carController.get(), false);
+        StartCoroutine(WaitForGameStart());
+    });
+    nearMissSub_ = Veloq_PlayerHandler::OnNearMiss.Subscribe([](Veloq_PlayerHandler*, int, Side) {});
+    diedSub_ = Veloq_PlayerHandler::OnPlayerDied.Subscribe(
+        [this](Veloq_PlayerHandler*, std::array<int, 4>) { StartCoroutine(OnGameOver(1.f)); });
+}
+
+void Veloq_GamePlayHandler::OnDisable() {
+    spawnedSub_.Reset();
+    nearMissSub_.Reset();
+    diedSub_.Reset();
+}
+
+void Veloq_GamePlayHandler::Start() {
+    SpawnCar();
+    StartCoroutine(WaitForGameStart());
+    if (EndObjTemplate) {
+        const int z = CurrentEndMileage();
+        EndObj = eng::Instantiate(EndObjTemplate, eng::Vector3{0.f, 0.f, static_cast<float>(z)},
+                                  eng::Quaternion::identity());
+        eng::Instantiate(EndObjTemplate, eng::Vector3{0.f, 0.f, static_cast<float>(z / 2)},
+                         eng::Quaternion::identity());
+    }
+}
+
+void Veloq_GamePlayHandler::SpawnCar() {
+    const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
+    const Cars* entry = catalog ? catalog->Car(selectedCarIndex) : nullptr;
+    if (!entry || !entry->playerCar) {
+        eng::Debug::LogError("No player vehicle in the catalog at index " + std::to_string(selectedCarIndex));
+        return;
+    }
+    eng::Transform* spawn = spawnLocation.get();
+    const eng::Vector3 position = spawn ? spawn->position() : eng::Vector3::zero();
+    const eng::Quaternion rotation = spawn ? spawn->rotation() : eng::Quaternion::identity();
+    Drivo_CarControllerV3* car = Drivo::SpawnDrivo(entry->playerCar, position, rotation, true, false, true);
+    if (!car) return;
+    player = car->GetComponent<Veloq_PlayerHandler>();
+    car->transform()->SetPosition(position);
+    car->transform()->SetRotation(eng::Quaternion::identity());
+    Drivo_Customization::LoadStats(car);
+    if (auto* body = car->GetComponent<eng::Rigidbody>()) {
+        body->SetVelocity({0.f, 0.f, spawnSpeed / 1.75f});
+    }
+    StartCoroutine(CheckDayTime());
+}
+
+eng::Coroutine Veloq_GamePlayHandler::WaitForGameStart() {
+    if (!player) co_return;
+    co_await eng::WaitForSeconds{4.f};
+    gameStarted = true;
+}
+
+eng::Coroutine Veloq_GamePlayHandler::CheckDayTime() {
+    co_await eng::WaitForFixedUpdate{};
+    if (Veloq_PlayerHandler* p = player.get()) {
+        if (Drivo_CarControllerV3* car = p->carController.get()) {
+            car->lowBeamHeadLightsOn = dayOrNight == DayOrNight::Night;
+        }
+    }
+}
+
+float Veloq_GamePlayHandler::FadeTarget() {
+    const float master = eng::Prefs::GetFloat(PrefKeys::MasterVolume, PrefKeys::MasterVolumeDefault);
+    return master == 0.f ? 0.01f : master;
+}
+
+void Veloq_GamePlayHandler::Update() {
+    if (eng::AudioListener::volume() < 1.f && !paused && eng::Time::timeSinceLevelLoad() > 0.5f) {
+        eng::AudioListener::SetVolume(
+            eng::Mathf::MoveTowards(eng::AudioListener::volume(), FadeTarget(), eng::Time::deltaTime()));
+    }
+    if (eng::AudioSource* bgm = Bgm.get()) {
+        bgm->SetVolume(eng::Prefs::GetFloat(PrefKeys::MusicVolume, 1.f));
+    }
+}
+
+eng::Coroutine Veloq_GamePlayHandler::OnGameOver(float delayTime) {
+    co_await eng::WaitForSecondsRealtime{delayTime};
+    OnPaused.Raise();
+    const Veloq_PlayerHandler* p = player.get();
+    const int best = p ? static_cast<int>(p->score) : 0;
+    eng::Prefs::SetInt(PrefKeys::BestScores[static_cast<size_t>(mode)], best);
+}
+
+void Veloq_GamePlayHandler::Revive() {
+    AdsUtil* ads = AdsUtil::Instance();
+    if (!ads) return;
+    eng::Ref<Veloq_GamePlayHandler> self = this;
+    ads->PlayRewardAds(
+        [self] {
+            if (Veloq_GamePlayHandler* h = self.get()) {
+                if (Veloq_PlayerHandler* p = h->player.get()) p->Revive();
+            }
+        },
+        "0");
+}
+
+void Veloq_GamePlayHandler::AddLiftTime() {
+    if (Veloq_PlayerHandler* p = player.get()) p->AddLiftTime();
+}
+
+void Veloq_GamePlayHandler::NoAddTime() {
+    if (Veloq_PlayerHandler* p = player.get()) p->NoAddTime();
+}
+
+void Veloq_GamePlayHandler::RestartGame() {
+    eng::SceneManager::LoadScene(eng::Random::value() > 0.5f ? 2 : 3);
+}
+
+void Veloq_GamePlayHandler::MainMenu() { eng::SceneManager::LoadScene(1); }
 
 void Veloq_GamePlayHandler::OnDestroy() {
     if (instance_.get() == this) instance_.reset();

@@ -5,13 +5,16 @@
 //
 // Exactly one lives in each race scene and none elsewhere; readers that also
 // run outside a race (the bike in the garage showroom) test Instance() for
-// none first. At creation it reads the player's choices from the preference
-// store and fills the 200-entry level tables.
+// none first. At creation it mutes the listener for the fade-in, starts the
+// race music, reads the player's choices from the preference store and fills
+// the 200-entry level tables; at start it spawns the player vehicle, places
+// the finish line and the halfway marker, and releases control after 4 s.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateRef.h"
@@ -70,6 +73,27 @@ public:
     // paused, OnPaused otherwise.
     void Paused();
 
+    // --- the session ------------------------------------------------------
+    // Spawns the chosen catalog vehicle at spawnLocation as the player
+    // vehicle, engine running, control withheld until the start delay ends.
+    void SpawnCar();
+    // Waits 4 s of game time, then sets gameStarted; ends at once without a
+    // player.
+    eng::Coroutine WaitForGameStart();
+    eng::Coroutine CheckDayTime();
+    // Waits delayTime real seconds, raises OnPaused and stores the score
+    // under the current mode's best-score key.
+    eng::Coroutine OnGameOver(float delayTime);
+    // A rewarded ad, then the player is revived (only when the reward comes).
+    void Revive();
+    void AddLiftTime();
+    void NoAddTime();
+    // Loads race scene 2 or 3 at random.
+    void RestartGame();
+    void MainMenu();
+    // The listener volume's target: "MasterVolume", 0.01 when it is 0.
+    static float FadeTarget();
+
     // End mileage and time limit of the current level (0 and 0 outside the
     // tables, which a writer of "Level" never stores).
     int CurrentEndMileage() const;
@@ -77,8 +101,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    eng::Subscription spawnedSub_, nearMissSub_, diedSub_;
     static inline eng::Ref<Veloq_GamePlayHandler> instance_;
 };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -78,4 +79,54 @@ public:
     eng::Ref<eng::AudioSource> horn;
     bool halfwayBonusGiven = false;
     float percentage = 0.f;
+
+    // Authored, read by nothing; kept so templates keep them.
+    bool IsNosGas = false;
+    float impactForce = 10000.f;
+    float forwardOffset = 0.5f;
+
+    // --- pass-through of the global properties and the race state ------------
+    bool gameStarted() const;
+    int minimumSpeedForGainScore() const;
+    int minimumSpeedForHighSpeed() const;
+    int totalDistanceMoneyMP() const;
+    int totalNearMissMoneyMP() const;
+    int totalOverspeedMoneyMP() const;
+    int totalOppositeDirectionMP() const;
+
+    // --- operations ----------------------------------------------------------------
+    void UseNosGas();
+    void StopNosGas();
+    void AddLiftTime();
+    void NoAddTime();
+    void Revive();
+    void GameOver();
+    void Win();
+    void CheckNearMiss();
+    void CheckStatus();
+    void CheckGroundGap();
+    eng::Coroutine LockTime();
+
+    // Points of the n-th near miss of a chain: 100 × clamp(n / 1.5, 1, 20).
+    static float NearMissPoints(int comboCount);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const eng::Collision& collision) override;
+
+private:
+    void RecordNearMiss(Side side);
+    void Probe(const eng::Vector3& origin, const eng::Vector3& direction,
+               std::optional<std::string>& carName, Side side, int mask);
+    void UpdateHorn(float dt);
+    // Time limit and mileage; false when the rest of the frame is skipped.
+    bool UpdateTimeAndMileage(float dt);
+    void UpdateBombGauge(float dt);
+    void Explode();
+    void PutBackOnRoad();
+    void SetControlAndEngine(bool on);
+    float BikeSpeed() const;
 };

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
 #include "race/Veloq_GamePlayHandler.h"
+#include "race/Veloq_PlayerHandler.h"
 
 namespace {
 
@@ -87,6 +92,81 @@ TEST_F(GamePlayHandlerTest, PauseToggleRaisesPausedThenResumed) {
     h->Paused();
     EXPECT_FALSE(h->paused);
     EXPECT_EQ(seen, (std::vector<std::string>{"paused", "resumed"}));
+}
+
+TEST_F(GamePlayHandlerTest, FinishLineAndHalfwayMarkerFollowTheLevel) {
+    struct Case {
+        int level;
+        float finish, halfway;
+    } cases[] = {{0, 1000, 500}, {25, 5000, 2500}, {199, 5000, 2500}};
+    for (const auto& c : cases) {
+        eng::Runtime::Get().Reset();
+        eng::Templates::Register("Finish", [] { return eng::GameObject::Create("Finish"); });
+        eng::Prefs::SetInt("Level", c.level);
+        auto* h = MakeHandler();
+        h->EndObjTemplate = eng::TemplateRef{"Finish"};
+        eng::HeadlessDriver driver;
+        driver.StepFrames(1);
+        ASSERT_TRUE(h->EndObj) << c.level;
+        EXPECT_FLOAT_EQ(h->EndObj->transform()->position().z, c.finish);
+        std::vector<float> zs;
+        for (auto* go : eng::FindObjectsOfType<eng::Transform>())
+            if (go->gameObject()->name() == "Finish") zs.push_back(go->position().z);
+        ASSERT_EQ(zs.size(), 2u);
+        EXPECT_FLOAT_EQ(std::min(zs[0], zs[1]), c.halfway);
+    }
+}
+
+TEST_F(GamePlayHandlerTest, ListenerFadesInTowardsTheMasterVolume) {
+    eng::AudioSystem::Get().ResetState();
+    eng::Prefs::SetFloat("MasterVolume", 0.f);
+    MakeHandler();
+    EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.f);
+    eng::HeadlessDriver driver(0.05f);
+    driver.StepFrames(10);  // the fade waits for 0.5 s after the load
+    driver.StepFrames(40);
+    EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.01f);
+
+    eng::Prefs::SetFloat("MasterVolume", 0.6f);
+    driver.StepFrames(4);  // 0.2 s at one unit per second
+    EXPECT_NEAR(eng::AudioListener::volume(), 0.21f, 1e-4f);
+    driver.StepFrames(40);
+    EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.6f);
+    eng::AudioSystem::Get().ResetState();
+}
+
+TEST_F(GamePlayHandlerTest, GameOverStoresTheLastScoreEvenWhenLower) {
+    eng::Prefs::SetInt("SelectedModeIndex", 3);
+    auto* h = MakeHandler();
+    auto* playerObject = eng::GameObject::Create("Player");
+    auto* player = playerObject->AddComponent<Veloq_PlayerHandler>();
+    h->player = player;
+    eng::HeadlessDriver driver(0.1f);
+    int paused = 0;
+    auto sub = Veloq_GamePlayHandler::OnPaused.Subscribe([&] { ++paused; });
+
+    for (float score : {900.7f, 420.2f}) {
+        player->score = score;
+        Veloq_PlayerHandler::OnPlayerDied.Raise(player, std::array<int, 4>{});
+        eng::Time::SetTimeScale(0.f);  // the real-time wait ignores a frozen game
+        driver.StepFrames(11);
+        eng::Time::SetTimeScale(1.f);
+        EXPECT_EQ(eng::Prefs::GetInt("bestScoreBomb"), static_cast<int>(score));
+    }
+    EXPECT_EQ(paused, 2);
+    EXPECT_EQ(eng::Prefs::GetInt("bestScoreOneWay"), 0);
+}
+
+TEST_F(GamePlayHandlerTest, RestartLoadsSceneTwoOrThree) {
+    std::set<int> loaded;
+    for (int index : {1, 2, 3})
+        eng::SceneManager::RegisterScene(index, "Scene " + std::to_string(index), [] {});
+    auto sub = eng::SceneManager::sceneLoaded.Subscribe([&](int index) { loaded.insert(index); });
+    for (int i = 0; i < 40; ++i) {
+        auto* h = MakeHandler();
+        h->RestartGame();
+    }
+    EXPECT_EQ(loaded, (std::set<int>{2, 3}));
 }
 
 }  // namespace

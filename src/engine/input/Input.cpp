@@ -499,6 +499,26 @@ const std::string& Input::inputString() { return S().text; }
 
 float Input::GetAxis(std::string_view name) { return ReadAxis(name, false); }
 float Input::GetAxisRaw(std::string_view name) { return ReadAxis(name, true); }
+float Input::GetAxisRawDown(std::string_view name) {
+    const State& s = S();
+    bool found = false;
+    float best = 0.0f;
+    auto pressed = [](const std::vector<InputBinding>& list) {
+        return std::any_of(list.begin(), list.end(), [](const InputBinding& b) {
+            return BindingEdge(b, [](const auto& e) { return e.down; });
+        });
+    };
+    for (const auto& a : s.axes) {
+        if (a.name != name) continue;
+        found = true;
+        if (a.type != InputAxis::Type::KeyOrButton) continue;
+        float v = (pressed(a.positive) ? 1.0f : 0.0f) - (pressed(a.negative) ? 1.0f : 0.0f);
+        if (a.invert) v = -v;
+        if (std::fabs(v) > std::fabs(best)) best = v;
+    }
+    if (!found) WarnUnknown(name);
+    return best;
+}
 bool Input::GetButton(std::string_view name) { return ReadButton(name, BindingHeld); }
 bool Input::GetButtonDown(std::string_view name) {
     return ReadButton(name, [](const InputBinding& b) { return BindingEdge(b, [](const auto& e) { return e.down; }); });

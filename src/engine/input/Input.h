@@ -59,6 +59,9 @@ public:
     static float GetAxis(std::string_view name);
     // -1, 0 or 1 for keys; the stick with its dead zone, unsmoothed.
     static float GetAxisRaw(std::string_view name);
+    // -1, 0 or 1: the direction whose binding was pressed this frame (key
+    // and button entries), so a key tapped within one frame still counts.
+    static float GetAxisRawDown(std::string_view name);
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);

@@ -344,14 +344,18 @@ void EventSystem::ProcessNavigation() {
         Execute(sel, update, &IUpdateSelectedHandler::OnUpdateSelected);
         if (update.used) return;
     }
-    const Vector2 raw{Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
-    if (std::fabs(raw.x) < kMoveThreshold && std::fabs(raw.y) < kMoveThreshold) {
+    const Vector2 pressed{Input::GetAxisRawDown("Horizontal"), Input::GetAxisRawDown("Vertical")};
+    Vector2 raw{Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
+    auto idle = [](Vector2 v) { return std::fabs(v.x) < kMoveThreshold && std::fabs(v.y) < kMoveThreshold; };
+    if (idle(raw)) raw = pressed;  // tapped and released within the frame
+    if (idle(raw)) {
         moveCount_ = 0;
         lastMoveVector_ = Vector2::zero();
     } else {
         const float now = Time::unscaledTime();
-        const bool sameWay = moveCount_ > 0 && Vector2::Dot(raw, lastMoveVector_) > 0.0f &&
-                             DirectionOf(raw) == DirectionOf(lastMoveVector_);
+        // A fresh press always moves; holding repeats after the delay.
+        const bool fresh = !idle(pressed);
+        const bool sameWay = !fresh && moveCount_ > 0 && DirectionOf(raw) == DirectionOf(lastMoveVector_);
         if (!sameWay || now >= nextMoveTime_) {
             if (!sameWay) moveCount_ = 0;
             if (GameObject* sel = selected_.get()) {

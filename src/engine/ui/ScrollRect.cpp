@@ -107,7 +107,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != PointerEventData::InputButton::Left || !content_) return;
-    pointerStart_ = viewport()->ScreenToLocalPoint(e.position);
+    // From the press, not from where the drag threshold was passed, so the
+    // content stays under the finger.
+    pointerStart_ = viewport()->ScreenToLocalPoint(e.pressPosition);
     contentStart_ = content_->anchoredPosition();
     prevPosition_ = contentStart_;
     dragging_ = true;

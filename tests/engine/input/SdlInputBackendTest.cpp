@@ -19,8 +19,11 @@ class SdlInputTest : public inputtest::InputTest {
 protected:
     void SetUp() override {
         inputtest::InputTest::SetUp();
+        // A window-less video driver where there is one, as the game runs
+        // headless; events alone are enough for these tests.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) GTEST_SKIP() << "SDL cannot start: " << SDL_GetError();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 && SDL_Init(SDL_INIT_EVENTS) != 0)
+            GTEST_SKIP() << "SDL cannot start: " << SDL_GetError();
         auto backend = std::make_unique<eng::SdlInputBackend>();
         if (!backend->ok()) GTEST_SKIP() << "SDL input backend cannot start";
         sdl = backend.get();

@@ -9,7 +9,8 @@
 
 using eng::EventSystem;
 using eng::Vector2;
-using uitest::PointerProbe;
+using uitest::DragProbe;
+using uitest::PressProbe;
 using uitest::UITest;
 using Events = std::vector<std::string>;
 
@@ -49,8 +50,8 @@ TEST_F(UITest, ButtonClicksOnlyWhenPressAndReleaseLandOnItAndItIsInteractable) {
 }
 
 TEST_F(UITest, PointerUpGoesToThePressedObjectWherever) {
-    PointerProbe* gas = MakeProbe("gas", {0, 0}, {100, 100});
-    PointerProbe* brake = MakeProbe("brake", {300, 0}, {100, 100});
+    PressProbe* gas = MakeProbe("gas", {0, 0}, {100, 100});
+    PressProbe* brake = MakeProbe("brake", {300, 0}, {100, 100});
     in().TouchBegin(0, {50, 50});
     Step();
     in().TouchMove(0, {350, 50});
@@ -63,8 +64,8 @@ TEST_F(UITest, PointerUpGoesToThePressedObjectWherever) {
 }
 
 TEST_F(UITest, FingersPressIndependentlyAndAQuickTapStillClicks) {
-    PointerProbe* gas = MakeProbe("gas", {0, 0}, {100, 100});
-    PointerProbe* left = MakeProbe("left", {300, 0}, {100, 100});
+    PressProbe* gas = MakeProbe("gas", {0, 0}, {100, 100});
+    PressProbe* left = MakeProbe("left", {300, 0}, {100, 100});
     in().TouchBegin(0, {50, 50});
     in().TouchBegin(1, {350, 50});
     Step();
@@ -85,7 +86,7 @@ TEST_F(UITest, FingersPressIndependentlyAndAQuickTapStillClicks) {
 }
 
 TEST_F(UITest, MouseClicksHoversAndTapsWithinAFrame) {
-    PointerProbe* probe = MakeProbe("probe", {0, 0}, {100, 100});
+    PressProbe* probe = MakeProbe("probe", {0, 0}, {100, 100});
     in().MoveMouse({500, 500});
     Step();
     in().MoveMouse({50, 50});
@@ -104,9 +105,24 @@ TEST_F(UITest, MouseClicksHoversAndTapsWithinAFrame) {
         << "the right button presses too; only the left one hovers";
 }
 
+TEST_F(UITest, MouseActingAsAFingerPressesTouchControlsOnce) {
+    eng::Input::SetSimulateTouchWithMouse(true);
+    PressProbe* gas = MakeProbe("gas", {0, 0}, {100, 100});
+    in().MoveMouse({50, 50});
+    Step();
+    EXPECT_TRUE(gas->events.empty()) << "hovering is no touch";
+    in().MouseButton(0, true);
+    Step(2);
+    EXPECT_EQ(gas->events, (Events{"enter", "down"}));
+    in().MoveMouse({300, 50});
+    in().MouseButton(0, false);
+    Step(2);
+    EXPECT_EQ(gas->events, (Events{"enter", "down", "exit", "up"})) << "no second, mouse-driven copy";
+}
+
 TEST_F(UITest, DragStartsPastTheThresholdAndEndsWithADrop) {
-    PointerProbe* handle = MakeProbe("handle", {0, 0}, {100, 100});
-    PointerProbe* target = MakeProbe("target", {400, 0}, {100, 100});
+    DragProbe* handle = MakeProbe<DragProbe>("handle", {0, 0}, {100, 100});
+    DragProbe* target = MakeProbe<DragProbe>("target", {400, 0}, {100, 100});
     in().TouchBegin(0, {50, 50});
     Step();
     in().TouchMove(0, {55, 52});  // under the 10-pixel threshold
@@ -164,7 +180,7 @@ TEST_F(UITest, ScriptedPointersWorkWithoutInputAndAThrowingHandlerIsContained) {
     struct Thrower : eng::Behaviour, eng::IPointerDownHandler {
         void OnPointerDown(eng::PointerEventData&) override { throw std::runtime_error("boom"); }
     };
-    PointerProbe* probe = MakeProbe("probe", {0, 0}, {100, 100});
+    PressProbe* probe = MakeProbe("probe", {0, 0}, {100, 100});
     probe->gameObject()->AddComponent<Thrower>();
     eng::LogCapture log;
     eventSystem->SimulatePointerDown(7, {10, 10});
@@ -186,8 +202,9 @@ TEST_F(UITest, NavigationSelectsTheNearestNeighbourInTheDirection) {
     EXPECT_EQ(b->FindSelectableOnDown(), d);
     EXPECT_EQ(c->FindSelectableOnUp(), a);
     EXPECT_EQ(a->FindSelectableOnLeft(), nullptr);
+    EXPECT_EQ(d->FindSelectableOnRight(), far);
     b->SetInteractable(false);
-    EXPECT_EQ(a->FindSelectableOnRight(), far) << "non-interactable ones are skipped";
+    EXPECT_EQ(a->FindSelectableOnRight(), d) << "non-interactable ones are skipped; nearer beats straighter";
     b->SetInteractable(true);
 
     // Through the keyboard: the first move selects the first selected object.

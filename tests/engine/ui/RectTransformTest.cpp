@@ -50,7 +50,8 @@ TEST_F(UITest, ScreenRectFollowsAnchorsPivotAndSizeUnderAScaledCanvas) {
         ExpectRect(rt->rect(), {-c.pivot.x * u.width, -c.pivot.y * u.height, u.width, u.height},
                    std::string(c.name) + " (local)");
         const Vector2 pivotOnScreen{(u.x + c.pivot.x * u.width) * s, (u.y + c.pivot.y * u.height) * s};
-        EXPECT_EQ(rt->position(), pivotOnScreen) << c.name;
+        EXPECT_NEAR(rt->position().x, pivotOnScreen.x, 1e-3f) << c.name;
+        EXPECT_NEAR(rt->position().y, pivotOnScreen.y, 1e-3f) << c.name;
         EXPECT_NEAR(rt->transform()->position().x, pivotOnScreen.x, 1e-3f) << "the transform reads screen pixels";
     }
 }

@@ -1,7 +1,7 @@
 // A fixture for UI tests: an empty world, fresh input, a 1280 x 720 screen,
 // one canvas (reference 1280 x 720, so one canvas unit is one pixel unless a
-// test changes it) and an event system, stepped at 1/60 s. PointerProbe
-// records the pointer events an object receives.
+// test changes it) and an event system, stepped at 1/60 s. The probes record
+// the pointer events an object receives.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,16 +24,13 @@
 
 namespace uitest {
 
-class PointerProbe : public eng::Behaviour,
-                     public eng::IPointerDownHandler,
-                     public eng::IPointerUpHandler,
-                     public eng::IPointerClickHandler,
-                     public eng::IPointerEnterHandler,
-                     public eng::IPointerExitHandler,
-                     public eng::IBeginDragHandler,
-                     public eng::IDragHandler,
-                     public eng::IEndDragHandler,
-                     public eng::IDropHandler {
+// Records press, click and hover events.
+class PressProbe : public eng::Behaviour,
+                   public eng::IPointerDownHandler,
+                   public eng::IPointerUpHandler,
+                   public eng::IPointerClickHandler,
+                   public eng::IPointerEnterHandler,
+                   public eng::IPointerExitHandler {
 public:
     std::vector<std::string> events;
     void OnPointerDown(eng::PointerEventData&) override { events.push_back("down"); }
@@ -41,6 +38,15 @@ public:
     void OnPointerClick(eng::PointerEventData&) override { events.push_back("click"); }
     void OnPointerEnter(eng::PointerEventData&) override { events.push_back("enter"); }
     void OnPointerExit(eng::PointerEventData&) override { events.push_back("exit"); }
+};
+
+// Records drag and drop events too.
+class DragProbe : public PressProbe,
+                  public eng::IBeginDragHandler,
+                  public eng::IDragHandler,
+                  public eng::IEndDragHandler,
+                  public eng::IDropHandler {
+public:
     void OnBeginDrag(eng::PointerEventData&) override { events.push_back("begin"); }
     void OnDrag(eng::PointerEventData&) override { events.push_back("drag"); }
     void OnEndDrag(eng::PointerEventData&) override { events.push_back("end"); }
@@ -83,11 +89,12 @@ protected:
         go->AddComponent<eng::Image>();
         return go->AddComponent<eng::Button>();
     }
-    PointerProbe* MakeProbe(const std::string& name, eng::Vector2 lowerLeft, eng::Vector2 size,
-                            eng::GameObject* parent = nullptr) {
+    template <typename Probe = PressProbe>
+    Probe* MakeProbe(const std::string& name, eng::Vector2 lowerLeft, eng::Vector2 size,
+                     eng::GameObject* parent = nullptr) {
         eng::GameObject* go = Box(name, lowerLeft, size, parent);
         go->AddComponent<eng::Image>();
-        return go->AddComponent<PointerProbe>();
+        return go->AddComponent<Probe>();
     }
     // One scripted finger: lands, optionally moves, lifts, a frame each.
     void Tap(eng::Vector2 down, eng::Vector2 up, int finger = 0) {

@@ -1,0 +1,302 @@
+#include "content/vehicles/BikeTemplates.h"
+
+#include <memory>
+
+#include "content/vehicles/BikeClips.h"
+#include "content/vehicles/BikeTuning.h"
+#include "content/vehicles/BrakeLightGlow.h"
+#include "content/vehicles/RiderBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Core.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "profile/Veloq_PlayerCars.h"
+#include "vehicle/Drivo_CarControllerV3.h"
+#include "vehicle/bike/BikeAnimation.h"
+#include "vehicle/bike/BikeControl.h"
+
+using eng::Color;
+using eng::GameObject;
+using eng::Quaternion;
+using eng::Transform;
+using eng::Vector3;
+using MaterialPtr = std::shared_ptr<eng::Material>;
+
+namespace {
+
+// Layout in the bike's space: +z forward, the origin 0.55 m above the road
+// when the bike rests on its wheels.
+constexpr float kWheelY = -0.15f;
+constexpr float kFrontWheelZ = 0.72f;
+constexpr float kRearWheelZ = -0.68f;
+const Vector3 kHandlebarPivot{0.0f, 0.45f, 0.55f};
+const Vector3 kSeat{0.0f, 0.33f, -0.2f};
+
+GameObject* Child(Transform* parent, const char* name, const Vector3& localPosition,
+                  const Quaternion& localRotation = Quaternion::identity()) {
+    GameObject* go = GameObject::Create(name);
+    Transform* t = go->transform();
+    t->SetParent(parent, false);
+    t->SetLocalPosition(localPosition);
+    t->SetLocalRotation(localRotation);
+    return go;
+}
+
+void Draw(GameObject* go, std::shared_ptr<eng::Mesh> mesh, const MaterialPtr& material) {
+    go->AddComponent<eng::MeshFilter>(std::move(mesh));
+    go->AddComponent<eng::MeshRenderer>(material);
+}
+
+GameObject* Part(Transform* parent, const char* name, const Vector3& at, std::shared_ptr<eng::Mesh> mesh,
+                 const MaterialPtr& material, const Quaternion& rotation = Quaternion::identity()) {
+    GameObject* go = Child(parent, name, at, rotation);
+    Draw(go, std::move(mesh), material);
+    return go;
+}
+
+MaterialPtr Paint(const std::string& name, const Color& color) {
+    auto m = std::make_shared<eng::Material>("Standard", name);
+    m->color = color;
+    return m;
+}
+
+// A wheel mesh (tyre and rim) with the mesh collider it uses while the rider
+// has crashed; the collider stays off until then.
+GameObject* Wheel(Transform* axle, const char* name, float radius, const MaterialPtr& tyre, const MaterialPtr& rim) {
+    GameObject* wheel = Child(axle, name, Vector3::zero());
+    auto tyreMesh = eng::MeshBuilder::Cylinder(radius, 0.12f, 20, eng::Axis::X);
+    Draw(wheel, tyreMesh, tyre);
+    Part(wheel->transform(), "Rim", Vector3::zero(), eng::MeshBuilder::Cylinder(radius * 0.6f, 0.13f, 16, eng::Axis::X), rim);
+    auto* collider = wheel->AddComponent<eng::MeshCollider>();
+    collider->SetMesh(tyreMesh->vertices);
+    collider->SetEnabled(false);
+    return wheel;
+}
+
+eng::AudioSource* Sound(Transform* parent, const char* name, std::string_view clip, bool loop, bool playOnAwake,
+                        float volume, const Vector3& at = Vector3::zero()) {
+    GameObject* go = Child(parent, name, at);
+    auto* source = go->AddComponent<eng::AudioSource>();
+    source->clip = eng::AudioClips::Find(clip);
+    source->loop = loop;
+    source->playOnAwake = playOnAwake;
+    source->spatialBlend = 1.0f;
+    source->minDistance = 2.0f;
+    source->maxDistance = 60.0f;
+    source->dopplerLevel = 0.5f;
+    source->SetVolume(volume);
+    return source;
+}
+
+eng::ParticleSystem* Exhaust(Transform* parent, const char* name, const Vector3& at) {
+    GameObject* go = Child(parent, name, at, Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->main.loop = true;
+    ps->main.playOnAwake = true;
+    ps->main.startLifetime = 0.35f;
+    ps->main.startSpeed = 6.0f;
+    ps->main.startSize = 0.18f;
+    ps->main.startColor = Color{0.4f, 0.6f, 1.0f, 0.9f};
+    ps->main.maxParticles = 120;
+    ps->main.simulationSpace = eng::ParticleSystemSimulationSpace::World;
+    ps->shape.angle = 8.0f;
+    ps->emission.rateOverTime = 0.0f;  // the bike controller opens it while NOS burns
+    return ps;
+}
+
+GameObject* BuildWheelEffect() {
+    GameObject* go = GameObject::Create(std::string(BikeTemplates::WheelEffect));
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->main.loop = true;
+    ps->main.playOnAwake = false;
+    ps->main.startLifetime = 0.9f;
+    ps->main.startSpeed = 1.2f;
+    ps->main.startSize = 0.5f;
+    ps->main.startColor = Color{0.8f, 0.8f, 0.8f, 0.6f};
+    ps->main.maxParticles = 150;
+    ps->main.simulationSpace = eng::ParticleSystemSimulationSpace::World;
+    ps->shape.angle = 35.0f;
+    ps->emission.enabled = false;
+    ps->emission.rateOverTime = 35.0f;
+    return go;
+}
+
+GameObject* BuildBike(const std::string& templateName) {
+    BikeClips::Register();
+    const BikeTuning& tune = BikeTuning::For(templateName);
+
+    GameObject* bike = GameObject::Create(templateName);
+    // Built inactive so that nothing wakes before every reference is filled,
+    // whether this runs inside a template builder or not.
+    bike->SetActive(false);
+    bike->SetTag("Player");
+    Transform* root = bike->transform();
+
+    const MaterialPtr paint = Paint(templateName + " Paint", tune.bodyColor);
+    const MaterialPtr accent = Paint(templateName + " Trim", tune.accentColor);
+    const MaterialPtr metal = Paint("Bike Metal", Color{0.55f, 0.56f, 0.6f, 1.0f});
+    const MaterialPtr tyre = Paint("Bike Tyre", Color{0.05f, 0.05f, 0.05f, 1.0f});
+    const MaterialPtr lens = Paint("Bike Headlamp", Color{0.95f, 0.95f, 0.85f, 1.0f});
+
+    // --- physics body ---------------------------------------------------------------
+    auto* rb = bike->AddComponent<eng::Rigidbody>();
+    rb->SetMass(tune.mass);
+    rb->SetInterpolation(eng::RigidbodyInterpolation::Interpolate);
+    rb->SetNeverSleep(true);
+    // Kept low and narrow, under the rider's legs, so the rider's ragdoll does
+    // not start inside it when he falls.
+    auto* chassis = Child(root, "Chassis", Vector3::zero())->AddComponent<eng::BoxCollider>();
+    chassis->SetSize(Vector3(0.26f, 0.35f, 1.1f));
+    chassis->SetCenter(Vector3(0.0f, -0.025f, 0.0f));
+    GameObject* com = Child(root, "COM", tune.setting.shiftCentre);
+
+    // --- the visual body ------------------------------------------------------------
+    Transform* body = Child(root, "MainBody", Vector3::zero())->transform();
+    Part(body, "Tank", {0.0f, 0.22f, 0.22f}, eng::MeshBuilder::Box({0.3f, 0.22f, 0.5f}), paint);
+    Part(body, "Seat", {0.0f, 0.3f, -0.25f}, eng::MeshBuilder::Box({0.26f, 0.08f, 0.55f}), accent);
+    Part(body, "Engine", {0.0f, -0.02f, 0.05f}, eng::MeshBuilder::Box({0.28f, 0.3f, 0.42f}), metal);
+    Part(body, "Frame", {0.0f, 0.12f, 0.05f}, eng::MeshBuilder::Box({0.08f, 0.08f, 0.9f}), paint);
+    Part(body, "Tail", {0.0f, 0.28f, -0.62f}, eng::MeshBuilder::Box({0.22f, 0.14f, 0.35f}), paint);
+    Part(body, "SwingarmRight", {0.1f, -0.1f, -0.4f}, eng::MeshBuilder::Box({0.05f, 0.06f, 0.6f}), metal);
+    Part(body, "SwingarmLeft", {-0.1f, -0.1f, -0.4f}, eng::MeshBuilder::Box({0.05f, 0.06f, 0.6f}), metal);
+    Part(body, "ExhaustPipe", {0.17f, -0.08f, -0.45f}, eng::MeshBuilder::Cylinder(0.05f, 0.5f, 12, eng::Axis::Z), metal);
+
+    // Handlebar, fork and front wheel turn together about the steering axis.
+    Transform* handlebar = Child(body, "Handlebar", kHandlebarPivot)->transform();
+    Part(handlebar, "Bar", {0.0f, 0.1f, -0.05f}, eng::MeshBuilder::Cylinder(0.02f, 0.64f, 10, eng::Axis::X), metal);
+    const Quaternion forkRake = Quaternion::Euler(-15.8f, 0.0f, 0.0f);
+    Part(handlebar, "ForkRight", {0.08f, -0.3f, 0.085f}, eng::MeshBuilder::Box({0.035f, 0.62f, 0.035f}), metal, forkRake);
+    Part(handlebar, "ForkLeft", {-0.08f, -0.3f, 0.085f}, eng::MeshBuilder::Box({0.035f, 0.62f, 0.035f}), metal, forkRake);
+    Part(handlebar, "Headlamp", {0.0f, -0.02f, 0.12f}, eng::MeshBuilder::Box({0.16f, 0.12f, 0.08f}), lens);
+    // Hands hold the grips with the fingers forward over the bar.
+    const Quaternion gripHold = Quaternion::FromToRotation(Vector3::down(), Vector3(0.0f, -0.4f, 1.0f));
+    GameObject* rightGrip = Part(handlebar, "RightGrip", {0.32f, 0.1f, -0.05f},
+                                 eng::MeshBuilder::Cylinder(0.028f, 0.1f, 10, eng::Axis::X), tyre, gripHold);
+    GameObject* leftGrip = Part(handlebar, "LeftGrip", {-0.32f, 0.1f, -0.05f},
+                                eng::MeshBuilder::Cylinder(0.028f, 0.1f, 10, eng::Axis::X), tyre, gripHold);
+    const Vector3 frontAxleInBar = Vector3(0.0f, kWheelY, kFrontWheelZ) - kHandlebarPivot;
+    Transform* axleFront = Child(handlebar, "AxleFront", frontAxleInBar)->transform();
+    GameObject* wheelFront = Wheel(axleFront, "WheelFront", tune.wheel.Radius, tyre, metal);
+
+    Transform* axleBack = Child(body, "AxleBack", {0.0f, kWheelY, kRearWheelZ})->transform();
+    GameObject* wheelBack = Wheel(axleBack, "WheelBack", tune.wheel.Radius, tyre, metal);
+
+    // Feet rest on the pegs with the toes forward.
+    const Quaternion footRest = Quaternion::FromToRotation(Vector3::down(), Vector3::forward());
+    GameObject* rightPeg = Part(body, "RightPeg", {0.2f, -0.15f, -0.1f},
+                                eng::MeshBuilder::Cylinder(0.015f, 0.08f, 8, eng::Axis::X), metal, footRest);
+    GameObject* leftPeg = Part(body, "LeftPeg", {-0.2f, -0.15f, -0.1f},
+                               eng::MeshBuilder::Cylinder(0.015f, 0.08f, 8, eng::Axis::X), metal, footRest);
+
+    // Brake light: a lamp that glows with its light.
+    const MaterialPtr lamp = Paint(templateName + " Brake Lamp", Color{0.6f, 0.02f, 0.02f, 1.0f});
+    GameObject* brakeLamp = Part(body, "BrakeLight", {0.0f, 0.3f, -0.8f}, eng::MeshBuilder::Box({0.14f, 0.06f, 0.03f}), lamp);
+    auto* brakeLight = brakeLamp->AddComponent<eng::Light>(eng::LightType::Point);
+    brakeLight->color = Color{1.0f, 0.05f, 0.02f, 1.0f};
+    brakeLight->intensity = 0.0f;
+    brakeLight->range = 4.0f;
+    brakeLamp->AddComponent<BrakeLightGlow>();
+
+    eng::ParticleSystem* exhaustRight = Exhaust(body, "NitroExhaustRight", {0.17f, -0.08f, -0.72f});
+    eng::ParticleSystem* exhaustLeft = Exhaust(body, "NitroExhaustLeft", {-0.17f, -0.08f, -0.72f});
+
+    // --- rider ------------------------------------------------------------------------
+    RiderParts rider = BuildRider(body, kSeat, tune.riderColor, tune.helmetColor);
+
+    // --- sounds and camera points (on the bike, not the leaning body) --------------------
+    Transform* audio = Child(root, "Bike Audio", Vector3::zero())->transform();
+    BikeSounds sounds;
+    sounds.IdleEngine = Sound(audio, "IdleEngine", BikeClips::EngineIdle, true, true, 1.0f);
+    sounds.LowEngine = Sound(audio, "LowEngine", BikeClips::EngineLow, true, true, 0.0f);
+    sounds.HighEngine = Sound(audio, "HighEngine", BikeClips::EngineHigh, true, true, 0.0f);
+    sounds.lowCrash = Sound(audio, "lowCrash", BikeClips::Crash, false, false, 0.6f);
+    sounds.nitro = Sound(audio, "nitro", BikeClips::Nitro, true, false, 0.0f, {0.0f, 0.0f, -0.7f});
+    sounds.switchGear = Sound(audio, "switchGear", BikeClips::Shift, false, false, 0.8f);
+    eng::AudioSource* riderCrash = Sound(audio, "RiderCrash", BikeClips::Crash, false, false, 1.0f);
+
+    GameObject* chaseView = Child(root, "CameraView_Chase", {0.0f, 1.3f, -3.8f});
+    GameObject* cockpitView = Child(root, "CameraView_Cockpit", {0.0f, 0.95f, 0.2f});
+    GameObject* eventPoint = Child(root, "EventPoint", {0.0f, 0.6f, 1.0f});
+
+    // --- controllers: the bike controller first (it makes the wheel colliders) -------------
+    auto* control = bike->AddComponent<BikeControl>();
+    control->activeControl = true;
+    control->bikeWheels.wheels.wheelFront = wheelFront->transform();
+    control->bikeWheels.wheels.wheelBack = wheelBack->transform();
+    control->bikeWheels.wheels.AxleFront = axleFront;
+    control->bikeWheels.wheels.AxleBack = axleBack;
+    control->bikeWheels.setting = tune.wheel;
+    control->bikeLights.brakeLights.push_back(brakeLight);
+    control->bikeSounds = sounds;
+    control->bikeParticles.brakeParticleTemplate = eng::TemplateRef{std::string(BikeTemplates::WheelEffect)};
+    control->bikeParticles.shiftParticle1 = exhaustRight;
+    control->bikeParticles.shiftParticle2 = exhaustLeft;
+    control->bikeAnimation = rider.animation;
+
+    BikeSetting& s = control->bikeSetting;
+    s = tune.setting;
+    s.hitGround.clear();
+    for (const BikeTuning::Ground& g : tune.grounds) {
+        HitGround hg;
+        hg.tag = g.tag;
+        hg.grounded = g.grounded;
+        hg.brakeSound = eng::AudioClips::Find(g.brakeSound);
+        hg.groundSound = eng::AudioClips::Find(g.groundSound);
+        hg.brakeColor = g.brakeColor;
+        s.hitGround.push_back(std::move(hg));
+    }
+    s.bikerMan = rider.root->transform();
+    s.cameraSwitchView = {chaseView->transform(), cockpitView->transform()};
+    s.MainBody = body;
+    s.bikeSteer = handlebar;
+
+    auto* car = bike->AddComponent<Drivo_CarControllerV3>();
+    car->COM = com->transform();
+    car->maxspeed = s.LimitForwardSpeed;
+    car->brakeTorque = s.brakePower;
+
+    BikeAnimation* anim = rider.animation;
+    anim->myBike = root;
+    anim->eventPoint = eventPoint->transform();
+    anim->crashSound = riderCrash;
+    anim->IKPoints.rightHand = rightGrip->transform();
+    anim->IKPoints.leftHand = leftGrip->transform();
+    anim->IKPoints.rightFoot = rightPeg->transform();
+    anim->IKPoints.leftFoot = leftPeg->transform();
+
+    bike->SetActive(true);
+    return bike;
+}
+
+}  // namespace
+
+std::vector<std::string> BikeTemplates::Names() {
+    std::vector<std::string> names{std::string(StockBike)};
+    if (const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance()) {
+        for (const Cars& car : catalog->cars) {
+            const std::string& name = car.playerCar.name;
+            if (name.empty()) continue;
+            bool known = false;
+            for (const std::string& n : names) known = known || n == name;
+            if (!known) names.push_back(name);
+        }
+    }
+    return names;
+}
+
+void BikeTemplates::Register() {
+    BikeClips::Register();
+    eng::Templates::Register(std::string(WheelEffect), [] { return BuildWheelEffect(); });
+    for (const std::string& name : Names()) {
+        eng::Templates::Register(name, [name] { return BuildBike(name); });
+    }
+}

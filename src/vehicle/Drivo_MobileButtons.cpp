@@ -1,0 +1,190 @@
+#include "vehicle/Drivo_MobileButtons.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "vehicle/Drivo_CarControllerV3.h"
+#include "vehicle/Drivo_SceneManager.h"
+#include "vehicle/Drivo_UIController.h"
+#include "vehicle/Drivo_UIJoystick.h"
+#include "vehicle/Drivo_UISteeringWheelController.h"
+
+namespace {
+
+using Type = Drivo_Settings::MobileController;
+
+template <typename T>
+eng::GameObject* ObjectOf(const eng::Ref<T>& ref) {
+    T* c = ref.get();
+    return c ? c->gameObject() : nullptr;
+}
+
+// Shows or hides an object only when its state differs.
+void SetShown(eng::GameObject* go, bool shown) {
+    if (go && go->activeSelf() != shown) go->SetActive(shown);
+}
+
+bool IsShown(eng::GameObject* go) { return go && go->activeSelf(); }
+
+Drivo_CarControllerV3* PlayerVehicle() {
+    Drivo_SceneManager* registry = Drivo_SceneManager::Existing();
+    return registry ? registry->playerVehicle() : nullptr;
+}
+
+}  // namespace
+
+float Drivo_MobileButtons::GetInput(const Drivo_UIController* button) { return button ? button->input : 0.0f; }
+
+void Drivo_MobileButtons::Start() {
+    if (eng::GameObject* brake = ObjectOf(brakeButton)) {
+        brakeHomePosition_ = brake->transform()->position();
+        brakeHomeKnown_ = true;
+    }
+    CheckController();
+}
+
+void Drivo_MobileButtons::OnEnable() {
+    vehicleChanged_ = Drivo_SceneManager::OnVehicleChanged.Subscribe([this] { CheckController(); });
+}
+
+void Drivo_MobileButtons::OnDisable() {
+    vehicleChanged_.Reset();
+    // The sensor costs battery; it is only wanted while tilt steers.
+    if (gyroUsed_) SetGyro(false);
+}
+
+void Drivo_MobileButtons::CheckController() {
+    if (PlayerVehicle() && Drivo_Settings::Instance()->mobileControllerEnabled) EnableButtons();
+    else DisableButtons();
+}
+
+void Drivo_MobileButtons::EnableButtons() {
+    SetShown(ObjectOf(gasButton), true);
+    SetShown(ObjectOf(leftButton), true);
+    SetShown(ObjectOf(rightButton), true);
+    SetShown(ObjectOf(brakeButton), true);
+    SetShown(ObjectOf(steeringWheel), true);
+    SetShown(ObjectOf(handbrakeButton), true);
+    SetShown(ObjectOf(NOSButton), canUseNos);
+    SetShown(ObjectOf(NOSButtonSteeringWheel), canUseNos);
+    SetShown(ObjectOf(joystick), true);
+}
+
+void Drivo_MobileButtons::DisableButtons() {
+    SetShown(ObjectOf(gasButton), false);
+    SetShown(ObjectOf(gradualGasButton), false);
+    SetShown(ObjectOf(leftButton), false);
+    SetShown(ObjectOf(rightButton), false);
+    SetShown(ObjectOf(brakeButton), false);
+    SetShown(ObjectOf(steeringWheel), false);
+    SetShown(ObjectOf(handbrakeButton), false);
+    SetShown(ObjectOf(NOSButton), false);
+    SetShown(ObjectOf(NOSButtonSteeringWheel), false);
+    SetShown(ObjectOf(joystick), false);
+    SetShown(gearButton.get(), false);
+}
+
+void Drivo_MobileButtons::SetGyro(bool on) {
+    eng::Input::SetAccelerometerEnabled(on);
+    gyroUsed_ = on;
+}
+
+void Drivo_MobileButtons::MoveBrakeButton(const eng::Vector3& worldPosition) {
+    if (eng::GameObject* brake = ObjectOf(brakeButton)) brake->transform()->SetPosition(worldPosition);
+}
+
+void Drivo_MobileButtons::ApplyControllerType(Type type) {
+    eng::GameObject* wheel = ObjectOf(steeringWheel);
+    eng::GameObject* stick = ObjectOf(joystick);
+    eng::GameObject* left = ObjectOf(leftButton);
+    eng::GameObject* right = ObjectOf(rightButton);
+    eng::GameObject* nos = ObjectOf(NOSButton);
+
+    if (type != Type::Gyro) {
+        if (gyroUsed_) SetGyro(false);
+        gyroInput = 0.0f;
+    }
+    switch (type) {
+        case Type::TouchScreen:
+            SetShown(wheel, false);
+            SetShown(stick, false);
+            SetShown(nos, canUseNos);
+            if (brakeHomeKnown_) MoveBrakeButton(brakeHomePosition_);
+            SetShown(left, true);
+            SetShown(right, true);
+            break;
+        case Type::Gyro: {
+            if (!gyroUsed_) SetGyro(true);
+            const float tilt = eng::Input::acceleration().x * Drivo_Settings::Instance()->gyroSensitivity;
+            gyroInput += (tilt - gyroInput) * eng::Mathf::Clamp01(eng::Time::deltaTime() * 5.0f);
+            if (left) MoveBrakeButton(left->transform()->position());
+            SetShown(wheel, false);
+            SetShown(stick, false);
+            SetShown(left, false);
+            SetShown(right, false);
+            SetShown(nos, canUseNos);
+            break;
+        }
+        case Type::SteeringWheel:
+            if (!IsShown(wheel)) {
+                SetShown(wheel, true);
+                if (brakeHomeKnown_) MoveBrakeButton(brakeHomePosition_);
+            }
+            SetShown(nos, false);
+            SetShown(ObjectOf(NOSButtonSteeringWheel), canUseNos);
+            SetShown(stick, false);
+            SetShown(left, false);
+            SetShown(right, false);
+            break;
+        case Type::Joystick:
+            SetShown(wheel, false);
+            SetShown(nos, canUseNos);
+            if (!IsShown(stick)) {
+                SetShown(stick, true);
+                if (brakeHomeKnown_) MoveBrakeButton(brakeHomePosition_);
+            }
+            SetShown(left, false);
+            SetShown(right, false);
+            break;
+    }
+}
+
+void Drivo_MobileButtons::Update() {
+    const Drivo_Settings* settings = Drivo_Settings::Instance();
+    // Touch controls off, or nothing to drive: the controls stay as
+    // CheckController left them (hidden) and the record keeps its values.
+    if (!settings->mobileControllerEnabled || !PlayerVehicle()) {
+        if (gyroUsed_) SetGyro(false);
+        return;
+    }
+
+    ApplyControllerType(settings->mobileController);
+
+    throttleInput = GetInput(gasButton.get()) + GetInput(gradualGasButton.get());
+    brakeInput = GetInput(brakeButton.get());
+    leftInput = GetInput(leftButton.get());
+    rightInput = GetInput(rightButton.get());
+    handbrakeInput = GetInput(handbrakeButton.get());
+    boostInput = eng::Mathf::Clamp01(GetInput(NOSButton.get()) + GetInput(NOSButtonSteeringWheel.get()));
+    throttleInput = eng::Mathf::Clamp01(throttleInput + boostInput);
+    const Drivo_UISteeringWheelController* wheel = steeringWheel.get();
+    steeringWheelInput = wheel ? wheel->input : 0.0f;
+    const Drivo_UIJoystick* stick = joystick.get();
+    joystickInput = stick ? stick->inputHorizontal() : 0.0f;
+
+    FeedDrivo();
+}
+
+void Drivo_MobileButtons::FeedDrivo() {
+    Drivo_CarControllerV3* vehicle = PlayerVehicle();
+    if (!vehicle) return;
+    canUseNos = vehicle->useNOS;
+    mobileInputs.throttleInput = throttleInput;
+    mobileInputs.brakeInput = brakeInput;
+    mobileInputs.steerInput = (rightInput - leftInput) + steeringWheelInput + gyroInput + joystickInput;
+    mobileInputs.handbrakeInput = handbrakeInput;
+    mobileInputs.boostInput = boostInput;
+    lastFedFrame = eng::Time::frameCount();
+}

@@ -1,0 +1,59 @@
+// A running scene allocates nothing per physics step once it has settled:
+// contact buffers, wheel work and callbacks reuse their storage.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "PhysicsTestSupport.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counts every allocation made through operator new in this test binary.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace phystest;
+using eng::Vector3;
+
+namespace {
+
+class StepListener : public eng::Behaviour {
+public:
+    int stays = 0;
+    void OnCollisionStay(const eng::Collision&) override { ++stays; }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, SteadyStateStepsDoNotAllocate) {
+    Ground();
+    for (int i = 0; i < 30; ++i) {
+        eng::GameObject* box = Box("Box" + std::to_string(i), Vector3(static_cast<float>(i % 6) * 2.0f - 5.0f, 0.5f + static_cast<float>(i / 6) * 1.01f, 5.0f), Vector3(1, 1, 1), 1.0f);
+        box->GetComponent<eng::Rigidbody>()->SetNeverSleep(true);
+    }
+    eng::GameObject* car = Box("Car", Vector3(0, 0.6f, -5), Vector3(1.8f, 0.5f, 4), 1000.0f);
+    auto* listener = car->AddComponent<StepListener>();
+    for (int i = 0; i < 4; ++i) {
+        eng::GameObject* w = eng::GameObject::Create("Wheel");
+        w->transform()->SetParent(car->transform(), false);
+        w->transform()->SetLocalPosition(Vector3(i % 2 ? 0.8f : -0.8f, -0.25f, i < 2 ? 1.4f : -1.4f));
+        auto* wc = w->AddComponent<eng::WheelCollider>();
+        wc->SetRadius(0.35f);
+        if (i >= 2) wc->SetMotorTorque(50.0f);
+    }
+    Seconds(2.0f);  // settle: buffers reach their working size
+
+    const long before = g_allocations.load();
+    Steps(100);
+    const long after = g_allocations.load();
+    EXPECT_EQ(after - before, 0) << "allocations in 100 steps";
+    EXPECT_GT(car->GetComponent<eng::Rigidbody>()->velocity().z, 0.1f) << "the scene was really running";
+    (void)listener;
+}
