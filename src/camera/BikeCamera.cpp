@@ -14,13 +14,19 @@
 #include "engine/render/Camera.h"
 #include "race/Veloq_PlayerHandler.h"
 #include "vehicle/bike/BikeControl.h"
+#include "world/Veloq_FixFloatingOrigin.h"
 
 void BikeCamera::OnEnable() {
+    // The floating origin moves the chase camera with the world.
+    Veloq_FixFloatingOrigin::RegisterFollower(transform());
     spawned_ = Veloq_PlayerHandler::OnPlayerSpawned.Subscribe(
         [this](Veloq_PlayerHandler* player) { OnPlayerSpawned(player); });
 }
 
-void BikeCamera::OnDisable() { spawned_.Reset(); }
+void BikeCamera::OnDisable() {
+    spawned_.Reset();
+    Veloq_FixFloatingOrigin::UnregisterFollower(transform());
+}
 
 void BikeCamera::OnPlayerSpawned(Veloq_PlayerHandler* player) {
     if (!player) return;

@@ -1,0 +1,193 @@
+#include "world/RoadScenery.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "world/RoadMeshKit.h"
+#include "world/Veloq_LightBox.h"
+#include "world/Veloq_RoadContent.h"
+
+namespace world_content {
+
+namespace {
+
+constexpr float kVergeInnerX = kBarrierInnerX + kBarrierWidth;  // outer face of the barriers
+constexpr float kLampSpacing = 30.f;
+
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : engine_(seed) {}
+    float Range(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(engine_); }
+    bool Chance(float p) { return Range(0.f, 1.f) < p; }
+    template <typename T, size_t N>
+    const T& Pick(const T (&items)[N]) {
+        return items[std::uniform_int_distribution<size_t>(0, N - 1)(engine_)];
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+// A flat slab beside the road with a static collider, its top at topY,
+// spanning x from innerX to outerX (either side) over the whole piece.
+void AddVerge(eng::Transform* piece, const std::string& name, float innerX, float outerX, float topY,
+              float thickness, const eng::Color& color, float length) {
+    const float width = std::abs(outerX - innerX);
+    const float centreX = (innerX + outerX) * 0.5f;
+    eng::GameObject* slab =
+        AddDrawnPart(piece, name, eng::MeshBuilder::Box({width, thickness, length}), MakeMaterial(name, color),
+                     kSceneryLayer, {centreX, topY - thickness * 0.5f, length * 0.5f});
+    AddBox(slab, {width, thickness, length});
+}
+
+// Street lamps every kLampSpacing metres on the chosen sides: a pole on the
+// verge and an arm reaching over the outer lane, with a lamp head that
+// carries a light and glows in its colour.
+void AddLamps(eng::Transform* piece, float length, bool left, bool right, const eng::Color& lightColor) {
+    MeshBatch metal("Lamp Posts");
+    const auto pole = eng::MeshBuilder::Cylinder(0.12f, 8.f, 10);
+    std::vector<eng::Vector3> heads;
+    for (float z = kLampSpacing * 0.5f; z < length; z += kLampSpacing) {
+        for (float sign : {-1.f, 1.f}) {
+            if ((sign < 0.f && !left) || (sign > 0.f && !right)) continue;
+            const float poleX = sign * (kVergeInnerX + 0.5f);
+            metal.Add(*pole, {poleX, 4.f, z});
+            const float armInner = sign * (kAsphaltHalfWidth - 0.4f);
+            metal.AddBox({(poleX + armInner) * 0.5f, 8.f, z}, {std::abs(poleX - armInner) + 0.15f, 0.15f, 0.15f});
+            heads.push_back({armInner, 7.85f, z});
+        }
+    }
+    if (metal.empty()) return;
+    AddDrawnPart(piece, "Lamp Posts", metal.Finish(), MakeMaterial("Lamp Metal", {0.35f, 0.36f, 0.38f}),
+                 kSceneryLayer);
+
+    const auto headMesh = eng::MeshBuilder::Box({0.6f, 0.2f, 0.35f});
+    for (size_t i = 0; i < heads.size(); ++i) {
+        eng::GameObject* head = AddDrawnPart(piece, "Lamp Head " + std::to_string(i), headMesh,
+                                             MakeMaterial("Lamp Glow", lightColor, lightColor), kSceneryLayer,
+                                             heads[i]);
+        auto* light = head->AddComponent<eng::Light>(eng::LightType::Point);
+        light->color = lightColor;
+        light->intensity = 1.4f;
+        light->range = 22.f;
+        head->AddComponent<Veloq_LightBox>();
+    }
+}
+
+// Blocks of buildings along one side, their road-facing windows lit.
+void AddBuildings(MeshBatch& blocks, MeshBatch& windows, Dice& dice, float sign, float length) {
+    static const eng::Color palette[] = {{0.62f, 0.58f, 0.52f}, {0.45f, 0.47f, 0.52f}, {0.7f, 0.66f, 0.6f},
+                                         {0.35f, 0.37f, 0.42f}, {0.55f, 0.42f, 0.36f}, {0.78f, 0.78f, 0.76f}};
+    const float frontX = 14.f;
+    float z = dice.Range(0.5f, 3.f);
+    while (z < length - 5.f) {
+        const float width = std::min(dice.Range(8.f, 16.f), length - 0.5f - z);
+        if (width < 5.f) break;
+        const float depth = dice.Range(10.f, 22.f);
+        const float height = dice.Range(12.f, 45.f);
+        const float centreZ = z + width * 0.5f;
+        blocks.AddBox({sign * (frontX + depth * 0.5f), height * 0.5f, centreZ}, {depth, height, width},
+                      dice.Pick(palette));
+        for (float y = 3.f; y < height - 2.f; y += 3.5f) {
+            if (dice.Chance(0.3f)) continue;  // some floors are dark
+            windows.AddBox({sign * (frontX - 0.05f), y, centreZ}, {0.12f, 1.2f, width - 1.5f});
+        }
+        z += width + dice.Range(2.f, 5.f);
+    }
+}
+
+void AddPalm(MeshBatch& trunks, MeshBatch& leaves, Dice& dice, const eng::Vector3& base) {
+    const auto segment = eng::MeshBuilder::Cylinder(0.22f, 1.6f, 8);
+    const float leanX = dice.Range(-0.25f, 0.25f);
+    const float leanZ = dice.Range(-0.15f, 0.15f);
+    const int segments = static_cast<int>(dice.Range(4.f, 6.99f));
+    eng::Vector3 p = base;
+    for (int i = 0; i < segments; ++i) {
+        p = p + eng::Vector3{leanX * static_cast<float>(i) * 0.3f, 1.5f, leanZ * static_cast<float>(i) * 0.3f};
+        trunks.Add(*segment, p - eng::Vector3{0.f, 0.75f, 0.f}, eng::Quaternion::identity(),
+                   {1.f - 0.06f * static_cast<float>(i), 1.f, 1.f - 0.06f * static_cast<float>(i)},
+                   {0.45f, 0.33f, 0.22f});
+    }
+    const auto frond = eng::MeshBuilder::Box({0.5f, 0.06f, 2.6f});
+    const float turn = dice.Range(0.f, 60.f);
+    for (int i = 0; i < 7; ++i) {
+        const eng::Quaternion rot =
+            eng::Quaternion::Euler(0.f, turn + static_cast<float>(i) * (360.f / 7.f), 0.f) *
+            eng::Quaternion::Euler(25.f, 0.f, 0.f);
+        const eng::Vector3 out = rot * eng::Vector3{0.f, 0.f, 1.2f};
+        leaves.Add(*frond, p + out, rot, eng::Vector3::one(), {0.2f, 0.5f + 0.05f * static_cast<float>(i % 3), 0.18f});
+    }
+}
+
+void AddRock(MeshBatch& rocks, Dice& dice, const eng::Vector3& at, float sizeScale) {
+    static const auto sphere = eng::MeshBuilder::Sphere(0.5f, 8, 6);
+    const eng::Vector3 size{dice.Range(0.8f, 2.4f) * sizeScale, dice.Range(0.5f, 1.4f) * sizeScale,
+                            dice.Range(0.8f, 2.2f) * sizeScale};
+    const float grey = dice.Range(0.4f, 0.6f);
+    rocks.Add(*sphere, at + eng::Vector3{0.f, size.y * 0.3f, 0.f}, eng::Quaternion::Euler(0.f, dice.Range(0.f, 180.f), 0.f),
+              size, {grey, grey * 0.97f, grey * 0.92f});
+}
+
+}  // namespace
+
+SceneryStyle CityStyle() { return {{0.66f, 0.66f, 0.64f}}; }
+SceneryStyle CoastStyle() { return {{0.78f, 0.8f, 0.82f}}; }
+
+void BuildCityScenery(eng::Transform* piece, float length, uint32_t seed) {
+    Dice dice(seed);
+    for (float sign : {-1.f, 1.f}) {
+        const char* side = sign < 0.f ? " Left" : " Right";
+        AddVerge(piece, std::string("Sidewalk") + side, sign * kVergeInnerX, sign * 14.f, 0.15f, 0.35f,
+                 {0.58f, 0.58f, 0.56f}, length);
+        AddVerge(piece, std::string("Ground") + side, sign * 14.f, sign * 70.f, 0.f, 0.3f, {0.3f, 0.3f, 0.3f},
+                 length);
+    }
+
+    MeshBatch blocks("Buildings");
+    MeshBatch windows("Windows");
+    AddBuildings(blocks, windows, dice, -1.f, length);
+    AddBuildings(blocks, windows, dice, 1.f, length);
+    AddDrawnPart(piece, "Buildings", blocks.Finish(), MakeMaterial("Building", eng::Color::white()), kSceneryLayer);
+    if (!windows.empty()) {
+        AddDrawnPart(piece, "Windows", windows.Finish(),
+                     MakeMaterial("Window Light", {0.95f, 0.85f, 0.6f}, {0.55f, 0.48f, 0.3f}), kSceneryLayer);
+    }
+    AddLamps(piece, length, true, true, {1.f, 0.86f, 0.62f});
+}
+
+void BuildCoastScenery(eng::Transform* piece, float length, uint32_t seed) {
+    Dice dice(seed);
+    // Left: a beach down to the sea.
+    AddVerge(piece, "Beach", -kVergeInnerX, -24.f, -0.05f, 0.4f, {0.86f, 0.78f, 0.58f}, length);
+    AddVerge(piece, "Sea", -24.f, -260.f, -1.2f, 0.5f, {0.12f, 0.38f, 0.58f}, length);
+    // Right: a grass verge with palms and boulders.
+    AddVerge(piece, "Grass", kVergeInnerX, 70.f, -0.02f, 0.3f, {0.32f, 0.5f, 0.24f}, length);
+
+    MeshBatch rocks("Rocks");
+    for (float z = dice.Range(2.f, 8.f); z < length - 1.f; z += dice.Range(7.f, 16.f)) {
+        AddRock(rocks, dice, {-dice.Range(10.f, 22.f), -0.05f, z}, 1.f);
+    }
+    MeshBatch trunks("Palm Trunks");
+    MeshBatch leaves("Palm Leaves");
+    for (float z = dice.Range(3.f, 9.f); z < length - 2.f; z += dice.Range(10.f, 18.f)) {
+        AddPalm(trunks, leaves, dice, {dice.Range(10.5f, 16.f), 0.f, z});
+        if (dice.Chance(0.5f)) AddRock(rocks, dice, {dice.Range(18.f, 30.f), 0.f, z + dice.Range(-3.f, 3.f)}, 1.6f);
+    }
+    if (!rocks.empty()) {
+        AddDrawnPart(piece, "Rocks", rocks.Finish(), MakeMaterial("Rock", eng::Color::white()), kSceneryLayer);
+    }
+    if (!trunks.empty()) {
+        AddDrawnPart(piece, "Palm Trunks", trunks.Finish(), MakeMaterial("Palm Bark", eng::Color::white()),
+                     kSceneryLayer);
+        AddDrawnPart(piece, "Palm Leaves", leaves.Finish(), MakeMaterial("Palm Leaf", eng::Color::white()),
+                     kSceneryLayer);
+    }
+    AddLamps(piece, length, false, true, {0.95f, 0.9f, 0.75f});
+}
+
+}  // namespace world_content
