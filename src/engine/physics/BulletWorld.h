@@ -89,7 +89,6 @@ public:
     btTransform shapeOffset = btTransform::getIdentity();  // center, scaled
     float volume = 0.0f;
     btVector3 unitInertia{0, 0, 0};  // diagonal inertia for a mass of 1, shape frame
-    bool builtAsTrigger = false;
     bool concave = false;
 
     // Own collision object (static colliders and triggers).
@@ -141,15 +140,14 @@ public:
     // Continuous forces of the step.
     Vector3 force, acceleration, torque, angularAcceleration;
 
-    // Velocities before the step (contacts' relative velocity).
-    Vector3 snapV, snapW;
+    // Velocity before the step (contacts' relative velocity).
+    Vector3 snapV;
     // Centre-of-mass pose before the tick (axis locks).
     btTransform preTick = btTransform::getIdentity();
 
     // Poses of the last two steps for interpolation (object frame).
     Vector3 prevPos, curPos;
     Quaternion prevRot, curRot;
-    bool interpolating = false;
 
     // Vehicle sub-steps.
     float substepThreshold = 5.0f;
@@ -187,6 +185,7 @@ public:
     // Poses moved by game code.
     void SyncTransforms();
     void MarkAttachmentsDirty() { attachDirty_ = true; }
+    bool attachmentsDirty() const { return attachDirty_; }
     void ApplyMassProperties(BodyData& b);
     void ApplyOptions(BodyData& b);
     void RebuildBody(BodyData& b);  // out of and back into the world (kinematic switch)
@@ -252,9 +251,11 @@ private:
     float stepDt_ = 0.02f;
     bool attachDirty_ = true;
     bool stepping_ = false;
-    bool depthDirty_ = true;
     bool hasInterpolated_ = false;
 };
+
+// Pose of a collider's transform relative to its body's object.
+void RelativePose(const ColliderData& c, const BodyData& b, Vector3& pos, Quaternion& rot);
 
 // The world behind PhysicsWorld: created on first use (and the module
 // registered with the runtime), nullptr while none exists.

@@ -30,6 +30,9 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    if (!data_) return nullptr;
+    // Bodies enabled or disabled since the last sync change the answer.
+    if (detail::WorldImpl* w = detail::CurrentWorld(); w && w->attachmentsDirty() && !w->stepping()) w->SyncStructure();
     if (data_ && !data_->attachPending) return data_->body ? data_->body->owner : nullptr;
     if (!data_ || !gameObject()) return nullptr;
     // Not placed yet: the body it is about to join.

@@ -20,6 +20,10 @@
 // isTrigger: the collider reports overlaps (OnTriggerEnter/Stay/Exit) instead
 // of colliding. Overlaps need a rigid body on at least one side; contacts
 // need a non-kinematic body on at least one side.
+//
+// Callbacks go to every behaviour on the collider's object and on its rigid
+// body's object while the object is active, disabled behaviours included
+// (so a contact can switch one on).
 #pragma once
 
 #include <memory>

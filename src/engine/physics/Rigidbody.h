@@ -1,7 +1,7 @@
 // A rigid body: puts its object under the physics simulation, with the
 // colliders on it and on its children as its shape.
 //
-// Conventions (those game code written for component engines expects):
+// Conventions the game code relies on:
 //  - velocity is the centre of mass's velocity in world space (m/s);
 //    angularVelocity is in radians per second about world axes.
 //  - drag and angularDrag act per step as v *= max(0, 1 - drag * dt).

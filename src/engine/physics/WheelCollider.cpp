@@ -96,8 +96,6 @@ bool WheelCollider::DescribeShape(detail::ShapeDesc& out) const {
     return false;
 }
 
-void WheelCollider::OnEnable() { Collider::OnEnable(); }
-
 void WheelCollider::OnDisable() {
     Collider::OnDisable();
     grounded_ = false;

@@ -87,7 +87,6 @@ public:
 
 protected:
     bool DescribeShape(detail::ShapeDesc& out) const override;
-    void OnEnable() override;
     void OnDisable() override;
 
 private:

@@ -180,14 +180,37 @@ WheelGeometry Measure(const ChassisState& chassis, const WheelWork& work) {
 
 }  // namespace
 
+namespace {
+
+// A tyre holding its contact still along one direction this sub-step.
+struct Hold {
+    Vector3 point;
+    Vector3 dir;
+    Vector3 groundVelocity;
+    float bound = 0.0f;   // largest impulse the tyre can give
+    float impulse = 0.0f; // accumulated
+};
+
+// Everything one wheel produced in a sub-step.
+struct WheelScratch {
+    WheelGeometry geo;
+    Vector3 impulse;  // suspension and curve forces, times h
+    Vector3 point;
+    Vector3 fDir, sDir;
+    float fx = 0.0f;  // forward tyre force from the curve (N)
+    int holdX = -1, holdY = -1;
+};
+
+}  // namespace
+
 void SolveWheels(ChassisState& chassis, WheelWork* wheels, int count, const VehicleStep& step) {
     const int substeps = std::max(1, step.substeps);
     const float h = step.dt / static_cast<float>(substeps);
     constexpr int kMax = 16;
+    constexpr int kHoldIterations = 10;
     count = std::min(count, kMax);
-    WheelGeometry geo[kMax];
-    Vector3 impulse[kMax];
-    Vector3 point[kMax];
+    WheelScratch w[kMax];
+    Hold holds[2 * kMax];
 
     for (int i = 0; i < count; ++i) {
         wheels[i].groundImpulse = Vector3::zero();
@@ -196,142 +219,186 @@ void SolveWheels(ChassisState& chassis, WheelWork* wheels, int count, const Vehi
 
     for (int s = 0; s < substeps; ++s) {
         // Every wheel works from the same chassis state; the impulses are
-        // summed and applied together at the end of the sub-step.
+        // summed and applied together, so that one wheel's push does not
+        // read as slip at the next.
         int groundedCount = 0;
         for (int i = 0; i < count; ++i) {
-            geo[i] = Measure(chassis, wheels[i]);
-            if (geo[i].grounded) ++groundedCount;
+            w[i] = WheelScratch{};
+            w[i].geo = Measure(chassis, wheels[i]);
+            if (w[i].geo.grounded) ++groundedCount;
         }
-        // Impulses that aim to cancel a velocity are shared among the wheels
-        // on the ground, so that together they never overshoot.
+        // Guards that aim at cancelling a velocity are shared among the
+        // wheels on the ground, so that together they never overshoot.
         const float share = static_cast<float>(std::max(1, groundedCount));
+        int holdCount = 0;
 
         for (int i = 0; i < count; ++i) {
             WheelWork& work = wheels[i];
             WheelCollider& wheel = *work.wheel;
-            const WheelGeometry& g = geo[i];
-            float& omega = WheelAccess::omega(wheel);
+            WheelScratch& out = w[i];
+            const WheelGeometry& g = out.geo;
+            const float omega = WheelAccess::omega(wheel);
             const float r = wheel.radius();
             const float travel = wheel.suspensionDistance();
             const JointSpring& spring = wheel.suspensionSpring();
             const Vector3& n = work.ground.normal;
-            impulse[i] = Vector3::zero();
-            point[i] = g.p0;
-
-            float tyreTorque = 0.0f;
+            out.point = g.p0;
             WheelHit& hit = WheelAccess::hit(wheel);
-            if (g.grounded) {
-                const Vector3 pApp = g.p0 + g.down * (g.maxComp + r - wheel.forceAppPointDistance());
-                const Vector3 contact = g.start + g.down * g.along;
-                float jounce = g.jounce;
-                const bool bottomedOut = jounce > g.maxComp;
-                if (bottomedOut) jounce = g.maxComp;
-
-                // Suspension: spring with the preload that carries the sprung
-                // mass at rest, plus the damper.
-                float& prev = WheelAccess::prevJounce(wheel);
-                bool& known = WheelAccess::compressionKnown(wheel);
-                const float jounceSpeed = known ? (jounce - prev) / h : 0.0f;
-                prev = jounce;
-                known = true;
-                const float preload = WheelAccess::sprungMass(wheel) *
-                                      std::max(0.0f, Vector3::Dot(step.gravity, g.down));
-                const float springForce =
-                    std::max(0.0f, preload + spring.spring * jounce) + spring.damper * jounceSpeed;
-                const float load = std::max(0.0f, springForce) * std::max(0.0f, -Vector3::Dot(g.down, n));
-
-                // Tyre axes on the ground, turned by the steering (positive right).
-                const Vector3 lateral = Vector3::Cross(g.up, g.fwd);
-                Vector3 f = Vector3::Cross(lateral, n).normalized();
-                if (f.sqrMagnitude() < 0.5f) f = g.fwd;
-                const Vector3 side = Vector3::Cross(n, f);
-                const float steer = wheel.steerAngle() * Mathf::Deg2Rad;
-                const float cs = std::cos(steer), sn = std::sin(steer);
-                const Vector3 fDir = f * cs + side * sn;
-                const Vector3 sDir = side * cs - f * sn;
-
-                // Slips.
-                const Vector3 vc = chassis.PointVelocity(contact) - work.ground.velocity;
-                const float vx = Vector3::Dot(vc, fDir);
-                const float vy = Vector3::Dot(vc, sDir);
-                const float wr = omega * r;
-                const bool torqued = wheel.motorTorque() != 0.0f || wheel.brakeTorque() != 0.0f;
-                const float denomX = torqued ? std::max(std::fabs(vx), std::fabs(wr)) + 0.1f
-                                             : std::max({4.0f, std::fabs(vx), std::fabs(wr)});
-                float kappa = (wr - vx) / denomX;
-                float alpha = std::atan(vy / (std::fabs(vx) + 1.0f));
-                if (std::fabs(kappa) < kTiny) kappa = 0.0f;
-                if (std::fabs(alpha) < kTiny) alpha = 0.0f;
-
-                // Tyre forces from the curves, guarded against overshooting
-                // the slip in one sub-step (light wheels at low speed).
-                const float inertia = 0.5f * wheel.mass() * r * r;
-                const float massX = chassis.EffectiveMass(pApp, fDir) / share;
-                const float massY = chassis.EffectiveMass(pApp, sDir) / share;
-                float fx = SignOf(kappa) * wheel.forwardFriction().Evaluate(std::fabs(kappa)) * load;
-                float fy = -SignOf(alpha) * wheel.sidewaysFriction().Evaluate(std::fabs(alpha)) * load;
-                if (massX > 0.0f) {
-                    const float limit =
-                        kOvershootGuard * std::fabs(wr - vx) / (h * (r * r / inertia + 1.0f / massX));
-                    fx = Mathf::Clamp(fx, -limit, limit);
-                }
-                if (massY > 0.0f) {
-                    const float limit = kOvershootGuard * std::fabs(vy) * massY / h;
-                    fy = Mathf::Clamp(fy, -limit, limit);
-                }
-
-                // Near rest the tyre holds instead of creeping.
-                float& holdX = WheelAccess::stickyForwardTime(wheel);
-                float& holdY = WheelAccess::stickySidewaysTime(wheel);
-                const bool locked = wheel.brakeTorque() > 0.0f && omega == 0.0f;
-                if (std::fabs(vx) < kStickySpeed && std::fabs(wr) < kStickySpeed &&
-                    (wheel.motorTorque() == 0.0f || locked))
-                    holdX += h;
-                else
-                    holdX = 0.0f;
-                if (std::fabs(vy) < kStickySpeed) holdY += h;
-                else holdY = 0.0f;
-                if (holdX > kStickyDelay) {
-                    const WheelFrictionCurve& c = wheel.forwardFriction();
-                    const float bound = std::fabs(c.extremumValue * c.stiffness) * load;
-                    fx = Mathf::Clamp(-vx * massX / h, -bound, bound);
-                }
-                if (holdY > kStickyDelay) {
-                    const WheelFrictionCurve& c = wheel.sidewaysFriction();
-                    const float bound = std::fabs(c.extremumValue * c.stiffness) * load;
-                    fy = Mathf::Clamp(-vy * massY / h, -bound, bound);
-                }
-
-                Vector3 j = (fDir * fx + sDir * fy - g.down * springForce) * h;
-                // Bump stop: past full compression the wheel stops the body.
-                if (bottomedOut) {
-                    const float approach = Vector3::Dot(chassis.PointVelocity(pApp) - work.ground.velocity, n);
-                    if (approach < 0.0f) j += n * (-approach * chassis.EffectiveMass(pApp, n) / share);
-                }
-                impulse[i] = j;
-                point[i] = pApp;
-                work.groundImpulse -= j;
-                work.groundImpulsePoint = contact;
-                tyreTorque = -fx * r;
-
-                hit.point = contact;
-                hit.normal = n;
-                hit.forwardDir = fDir;
-                hit.sidewaysDir = sDir;
-                hit.force = load;
-                hit.forwardSlip = -kappa;
-                hit.sidewaysSlip = alpha;
-                WheelAccess::compression(wheel) = Mathf::Clamp(g.along - 2.0f * r, 0.0f, travel);
-            } else {
+            WheelAccess::grounded(wheel) = g.grounded;
+            if (!g.grounded) {
                 WheelAccess::compressionKnown(wheel) = false;
                 WheelAccess::stickyForwardTime(wheel) = 0.0f;
                 WheelAccess::stickySidewaysTime(wheel) = 0.0f;
                 WheelAccess::compression(wheel) = travel;
+                continue;
             }
-            WheelAccess::grounded(wheel) = g.grounded;
 
-            // Wheel spin: motor, brake and tyre torque against the wheel's
-            // inertia, with the damping rate as an implicit drag.
+            const Vector3 pApp = g.p0 + g.down * (g.maxComp + r - wheel.forceAppPointDistance());
+            const Vector3 contact = g.start + g.down * g.along;
+            float jounce = g.jounce;
+            const bool bottomedOut = jounce > g.maxComp;
+            if (bottomedOut) jounce = g.maxComp;
+
+            // Suspension: spring with the preload that carries the sprung
+            // mass at rest, plus the damper.
+            float& prev = WheelAccess::prevJounce(wheel);
+            bool& known = WheelAccess::compressionKnown(wheel);
+            const float jounceSpeed = known ? (jounce - prev) / h : 0.0f;
+            prev = jounce;
+            known = true;
+            const float preload =
+                WheelAccess::sprungMass(wheel) * std::max(0.0f, Vector3::Dot(step.gravity, g.down));
+            const float springForce =
+                std::max(0.0f, preload + spring.spring * jounce) + spring.damper * jounceSpeed;
+            const float load = std::max(0.0f, springForce) * std::max(0.0f, -Vector3::Dot(g.down, n));
+
+            // Tyre axes on the ground, turned by the steering (positive right).
+            const Vector3 lateral = Vector3::Cross(g.up, g.fwd);
+            Vector3 f = Vector3::Cross(lateral, n).normalized();
+            if (f.sqrMagnitude() < 0.5f) f = g.fwd;
+            const Vector3 side = Vector3::Cross(n, f);
+            const float steer = wheel.steerAngle() * Mathf::Deg2Rad;
+            const float cs = std::cos(steer), sn = std::sin(steer);
+            const Vector3 fDir = f * cs + side * sn;
+            const Vector3 sDir = side * cs - f * sn;
+
+            // Slips.
+            const Vector3 vc = chassis.PointVelocity(contact) - work.ground.velocity;
+            const float vx = Vector3::Dot(vc, fDir);
+            const float vy = Vector3::Dot(vc, sDir);
+            const float wr = omega * r;
+            const bool torqued = wheel.motorTorque() != 0.0f || wheel.brakeTorque() != 0.0f;
+            const float denomX = torqued ? std::max(std::fabs(vx), std::fabs(wr)) + 0.1f
+                                         : std::max({4.0f, std::fabs(vx), std::fabs(wr)});
+            float kappa = (wr - vx) / denomX;
+            float alpha = std::atan(vy / (std::fabs(vx) + 1.0f));
+            if (std::fabs(kappa) < kTiny) kappa = 0.0f;
+            if (std::fabs(alpha) < kTiny) alpha = 0.0f;
+
+            // Tyre forces from the curves, guarded against overshooting the
+            // slip in one sub-step (light wheels at low speed).
+            const float inertia = 0.5f * wheel.mass() * r * r;
+            const float massX = chassis.EffectiveMass(pApp, fDir) / share;
+            const float massY = chassis.EffectiveMass(pApp, sDir) / share;
+            float fx = SignOf(kappa) * wheel.forwardFriction().Evaluate(std::fabs(kappa)) * load;
+            float fy = -SignOf(alpha) * wheel.sidewaysFriction().Evaluate(std::fabs(alpha)) * load;
+            if (massX > 0.0f) {
+                const float limit = kOvershootGuard * std::fabs(wr - vx) / (h * (r * r / inertia + 1.0f / massX));
+                fx = Mathf::Clamp(fx, -limit, limit);
+            }
+            if (massY > 0.0f) {
+                const float limit = kOvershootGuard * std::fabs(vy) * massY / h;
+                fy = Mathf::Clamp(fy, -limit, limit);
+            }
+
+            // Near rest the tyre holds the contact instead of creeping: a
+            // bounded impulse solved below, after gravity, in place of the curve.
+            float& holdTimeX = WheelAccess::stickyForwardTime(wheel);
+            float& holdTimeY = WheelAccess::stickySidewaysTime(wheel);
+            const bool locked = wheel.brakeTorque() > 0.0f && omega == 0.0f;
+            if (std::fabs(vx) < kStickySpeed && std::fabs(wr) < kStickySpeed &&
+                (wheel.motorTorque() == 0.0f || locked))
+                holdTimeX += h;
+            else
+                holdTimeX = 0.0f;
+            // Sideways only near rest too: at speed the slip angle is the
+            // tyre's behaviour, not creep.
+            if (std::fabs(vy) < kStickySpeed && std::fabs(vx) < kStickySpeed) holdTimeY += h;
+            else holdTimeY = 0.0f;
+            auto addHold = [&](const Vector3& dir, const WheelFrictionCurve& c) {
+                Hold& hd = holds[holdCount];
+                hd = Hold{};
+                hd.point = pApp;
+                hd.dir = dir;
+                hd.groundVelocity = work.ground.velocity;
+                hd.bound = std::fabs(c.extremumValue * c.stiffness) * load * h;
+                return holdCount++;
+            };
+            if (holdTimeX > kStickyDelay) {
+                out.holdX = addHold(fDir, wheel.forwardFriction());
+                fx = 0.0f;
+            }
+            if (holdTimeY > kStickyDelay) {
+                out.holdY = addHold(sDir, wheel.sidewaysFriction());
+                fy = 0.0f;
+            }
+
+            Vector3 j = (fDir * fx + sDir * fy - g.down * springForce) * h;
+            // Bump stop: past full compression the wheel stops the body.
+            if (bottomedOut) {
+                const float approach = Vector3::Dot(chassis.PointVelocity(pApp) - work.ground.velocity, n);
+                if (approach < 0.0f) j += n * (-approach * chassis.EffectiveMass(pApp, n) / share);
+            }
+            out.impulse = j;
+            out.point = pApp;
+            out.fDir = fDir;
+            out.sDir = sDir;
+            out.fx = fx;
+            work.groundImpulse -= j;
+            work.groundImpulsePoint = contact;
+
+            hit.point = contact;
+            hit.normal = n;
+            hit.forwardDir = fDir;
+            hit.sidewaysDir = sDir;
+            hit.force = load;
+            hit.forwardSlip = -kappa;
+            hit.sidewaysSlip = alpha;
+            WheelAccess::compression(wheel) = Mathf::Clamp(g.along - 2.0f * r, 0.0f, travel);
+        }
+
+        for (int i = 0; i < count; ++i) chassis.ApplyImpulse(w[i].impulse, w[i].point);
+        chassis.v += Vector3::Scale(step.gravity, chassis.linearFree) * h;
+
+        // The holding tyres, solved together (a few Gauss-Seidel sweeps with
+        // each impulse kept within what its tyre can give).
+        for (int it = 0; it < kHoldIterations && holdCount > 0; ++it) {
+            for (int k = 0; k < holdCount; ++k) {
+                Hold& hd = holds[k];
+                const float rel = Vector3::Dot(chassis.PointVelocity(hd.point) - hd.groundVelocity, hd.dir);
+                const float m = chassis.EffectiveMass(hd.point, hd.dir);
+                const float total = Mathf::Clamp(hd.impulse - rel * m, -hd.bound, hd.bound);
+                const float delta = total - hd.impulse;
+                hd.impulse = total;
+                chassis.ApplyImpulse(hd.dir * delta, hd.point);
+            }
+        }
+
+        // Wheel spin: motor, brake and tyre torque against the wheel's
+        // inertia, with the damping rate as an implicit drag.
+        for (int i = 0; i < count; ++i) {
+            WheelWork& work = wheels[i];
+            WheelCollider& wheel = *work.wheel;
+            float& omega = WheelAccess::omega(wheel);
+            const float r = wheel.radius();
+            float tyreForce = w[i].fx;
+            if (w[i].holdX >= 0) {
+                const Hold& hd = holds[w[i].holdX];
+                tyreForce = hd.impulse / h;
+                work.groundImpulse -= hd.dir * hd.impulse;
+            }
+            if (w[i].holdY >= 0) work.groundImpulse -= holds[w[i].holdY].dir * holds[w[i].holdY].impulse;
+            const float tyreTorque = w[i].geo.grounded ? -tyreForce * r : 0.0f;
             const float inertia = 0.5f * wheel.mass() * r * r;
             const float drive = wheel.motorTorque() + tyreTorque;
             const float brake = wheel.brakeTorque();
@@ -343,8 +410,6 @@ void SolveWheels(ChassisState& chassis, WheelWork* wheels, int count, const Vehi
             omega = next;
         }
 
-        for (int i = 0; i < count; ++i) chassis.ApplyImpulse(impulse[i], point[i]);
-        chassis.v += Vector3::Scale(step.gravity, chassis.linearFree) * h;
         chassis.Integrate(h);
     }
 

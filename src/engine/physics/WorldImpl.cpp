@@ -250,7 +250,6 @@ BodyData* WorldImpl::AddBody(Rigidbody& rb) {
     bodies_.push_back(raw);
     RebuildBody(*raw);
     attachDirty_ = true;
-    depthDirty_ = true;
     return raw;
 }
 

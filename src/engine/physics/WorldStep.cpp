@@ -96,7 +96,6 @@ void WorldImpl::PreTick(float dt) {
     for (BodyData* b : bodies_) {
         const btRigidBody& rb = *b->body;
         b->snapV = FromBt(rb.getLinearVelocity());
-        b->snapW = FromBt(rb.getAngularVelocity());
         b->preTick = rb.getWorldTransform();
     }
     for (BodyData* b : bodies_) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "engine/platform/Log.h"
 
 using namespace phystest;
 using eng::Rigidbody;
@@ -29,6 +30,15 @@ public:
         }
         ++nails;
         eng::DestroyImmediate(c.collider->gameObject());
+    }
+};
+
+class Thrower : public eng::Behaviour {
+public:
+    int calls = 0;
+    void OnCollisionEnter(const eng::Collision&) override {
+        ++calls;
+        throw std::runtime_error("boom");
     }
 };
 
@@ -185,4 +195,83 @@ TEST_F(PhysicsTest, CallbackMayDestroyTheOtherObject) {
     EXPECT_FALSE(nailRef);
     EXPECT_EQ(smasher->others, 1) << "then it lands on the ground";
     EXPECT_NEAR(hammer->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, TriggerOnAMovingBodyTravelsWithIt) {
+    // A car with a look-ahead zone wider than itself passes a post that only
+    // the zone sweeps over.
+    Box("Post", Vector3(1.5f, 0, 10), Vector3(0.5f, 2, 0.5f));
+    eng::GameObject* car = Box("Car", Vector3(0, 0, 0), Vector3(1, 1, 2), 100.0f);
+    auto* rb = car->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity(Vector3(0, 0, 10));
+    auto* carProbe = car->AddComponent<ContactProbe>();
+    eng::GameObject* zone = eng::GameObject::Create("TriggerVolume");
+    zone->transform()->SetParent(car->transform(), false);
+    auto* volume = zone->AddComponent<eng::BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize(Vector3(4, 1, 6));
+    volume->SetCenter(Vector3(0, 0, 4));
+    auto* zoneProbe = zone->AddComponent<ContactProbe>();
+
+    Seconds(2.0f);
+    EXPECT_EQ(volume->attachedRigidbody(), rb);
+    EXPECT_EQ(zoneProbe->Count("TriggerEnter"), 1);
+    EXPECT_EQ(zoneProbe->Count("TriggerExit"), 1);
+    EXPECT_EQ(carProbe->Count("TriggerEnter"), 1) << "the body's object hears its triggers too";
+    EXPECT_EQ(carProbe->Count("CollisionEnter"), 0);
+    ASSERT_EQ(zoneProbe->triggerOthers.size(), 1u);
+    EXPECT_EQ(zoneProbe->triggerOthers[0]->name(), "Post");
+    EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-3f) << "its own trigger does not slow the car";
+}
+
+TEST_F(PhysicsTest, KinematicBodiesGetContactsOnlyFromDynamicOnes) {
+    Ground();
+    eng::GameObject* lift = Box("Lift", Vector3(0, 0.5f, 0), Vector3(2, 1, 2), 1.0f);
+    lift->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* probe = lift->AddComponent<ContactProbe>();
+    Steps(10);
+    EXPECT_TRUE(probe->log.empty()) << "resting on static ground reports nothing";
+    Box("Crate", Vector3(0, 2, 0), Vector3(1, 1, 1), 1.0f);
+    Seconds(1.0f);
+    ASSERT_EQ(probe->enters.size(), 1u);
+    EXPECT_EQ(probe->enters[0].gameObject->name(), "Crate");
+}
+
+TEST_F(PhysicsTest, ThrowingCallbackIsLoggedAndTheStepGoesOn) {
+    eng::LogCapture logged;
+    Ground();
+    eng::GameObject* box = Box("Crate", Vector3(0, 1, 0), Vector3(1, 1, 1), 1.0f);
+    auto* thrower = box->AddComponent<Thrower>();
+    auto* probe = box->AddComponent<ContactProbe>();
+    Seconds(1.0f);
+    EXPECT_EQ(thrower->calls, 1);
+    EXPECT_EQ(probe->Count("CollisionEnter"), 1) << "later behaviours still get the callback";
+    EXPECT_TRUE(logged.ContainsPart(eng::LogLevel::Error, "OnCollisionEnter"));
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, SceneLoadStartsAFreshWorldAndKeepsPersistentBodies) {
+    eng::GameObject* keeper = nullptr;
+    eng::SceneManager::RegisterScene(1, "First", [&] {
+        Ground();
+        Box("Crate", Vector3(0, 0.5f, 0), Vector3(1, 1, 1), 1.0f);
+    });
+    eng::SceneManager::RegisterScene(2, "Second", [&] { Ground(); });
+    eng::SceneManager::LoadScene(1);
+    Seconds(0.5f);
+    EXPECT_EQ(eng::PhysicsWorld::Get().bodyCount(), 1);
+
+    eng::SceneManager::LoadScene(2);
+    EXPECT_EQ(eng::PhysicsWorld::Get().bodyCount(), 0);
+    EXPECT_EQ(eng::PhysicsWorld::Get().stepCount(), 0u) << "the old world went with its scene";
+    Steps(2);
+    EXPECT_EQ(eng::PhysicsWorld::Get().stepCount(), 2u);
+
+    keeper = Box("Keeper", Vector3(0, 5, 0), Vector3(1, 1, 1), 1.0f);
+    eng::DontDestroyOnLoad(keeper);
+    eng::SceneManager::LoadScene(1);
+    EXPECT_EQ(eng::PhysicsWorld::Get().bodyCount(), 2);
+    Seconds(2.0f);
+    EXPECT_NEAR(keeper->transform()->position().y, 1.5f, 0.03f) << "lands on the new scene's crate";
 }

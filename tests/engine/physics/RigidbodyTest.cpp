@@ -38,6 +38,14 @@ TEST_F(PhysicsTest, FallingBoxLandsOnTheGroundAndRests) {
     EXPECT_LT(rb->velocity().magnitude(), 0.05f);
     EXPECT_NEAR(box->transform()->position().x, 0.0f, 1e-3f);
     EXPECT_NEAR(box->transform()->position().z, 0.0f, 1e-3f);
+
+    // Left alone it falls asleep; a push wakes it.
+    Seconds(3.0f);
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->AddForce(Vector3(0, 5, 0), eng::ForceMode::VelocityChange);
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(5);
+    EXPECT_GT(box->transform()->position().y, 0.7f);
 }
 
 struct DragCase {
@@ -183,6 +191,13 @@ TEST_F(PhysicsTest, ShiftingTheWorldBackKeepsVelocityWithoutJumpingBack) {
     Seconds(1.0f);
     EXPECT_NEAR(car->transform()->position().z, zBefore - 1000.0f + 10.0f * 1.02f, 0.05f);
     EXPECT_NEAR(car->transform()->position().y, 0.5f, 0.02f) << "still on the shifted road";
+
+    // Setting the transform directly is the same teleport.
+    const float zTeleport = car->transform()->position().z - 20.0f;
+    car->transform()->SetPosition(Vector3(0, 0.5f, zTeleport));
+    Steps(1);
+    EXPECT_NEAR(car->transform()->position().z, zTeleport + 10.0f * 0.02f, 0.01f);
+    EXPECT_NEAR(rb->velocity().z, 10.0f, 0.05f);
 }
 
 TEST_F(PhysicsTest, CenterOfMassMovesThePivotNotTheObject) {

@@ -64,11 +64,14 @@ const Chassis kBike{"bike", 250.0f, Vector3(0.4f, 0.6f, 1.8f), 0.3f, 1000.0f, 0.
 
 class VehicleTest : public PhysicsTest {
 protected:
-    void Build(const Chassis& c, float spring, float target, float dropHeight = 0.02f) {
-        Ground();
+    // slopeDegrees tilts ground and vehicle nose-down about x.
+    void Build(const Chassis& c, float spring, float target, float dropHeight = 0.02f, float slopeDegrees = 0.0f) {
+        const eng::Quaternion tilt = eng::Quaternion::Euler(slopeDegrees, 0, 0);
+        eng::GameObject* ground = Ground();
+        ground->transform()->SetPositionAndRotation(tilt * Vector3(0, -0.5f, 0), tilt);
         body = eng::GameObject::Create(c.kind);
         const float restHeight = c.radius + (1.0f - target) * c.travel - c.wheels[0].y;
-        body->transform()->SetPosition(Vector3(0, restHeight + dropHeight, 0));
+        body->transform()->SetPositionAndRotation(tilt * Vector3(0, restHeight + dropHeight, 0), tilt);
         body->AddComponent<eng::BoxCollider>()->SetSize(c.bodySize);
         rb = body->AddComponent<Rigidbody>();
         rb->SetMass(c.mass);
@@ -154,6 +157,21 @@ INSTANTIATE_TEST_SUITE_P(Springs, VehicleRestTest,
                          ::testing::Values(RestCase{&kCar, 20000.0f, 0.5f}, RestCase{&kCar, 35000.0f, 0.5f},
                                            RestCase{&kCar, 90000.0f, 0.5f}, RestCase{&kCar, 35000.0f, 0.2f},
                                            RestCase{&kBike, 35000.0f, 0.5f}, RestCase{&kBike, 70000.0f, 0.5f}));
+
+TEST_F(VehicleTest, BrakedVehicleHoldsOnASlope) {
+    Build(kCar, 35000.0f, 0.5f, 0.02f, 8.0f);
+    for (WheelCollider* w : wheels) w->SetBrakeTorque(3000.0f);
+    Seconds(3.0f);
+    const Vector3 parked = body->transform()->position();
+    Seconds(5.0f);
+    EXPECT_LT((body->transform()->position() - parked).magnitude(), 0.01f) << "no creep downhill";
+    for (WheelCollider* w : wheels) EXPECT_TRUE(w->isGrounded());
+
+    // Brakes off: it rolls away downhill (+z, the nose points down).
+    for (WheelCollider* w : wheels) w->SetBrakeTorque(0.0f);
+    Seconds(2.0f);
+    EXPECT_GT(body->transform()->position().z - parked.z, 0.5f);
+}
 
 class VehicleDriveTest : public VehicleTest, public ::testing::WithParamInterface<const Chassis*> {};
 
