@@ -12,9 +12,21 @@ std::string HelpText() {
            "  --profile PATH       preference store file (default: $XDG_DATA_HOME/veloq/prefs.db)\n"
            "  --log PATH           log file (default: veloq.log next to the profile)\n"
            "  --seed N             seed the random numbers (repeatable runs)\n"
-           "  --scene N            scene build index to start in (default 2)\n"
+           "  --scene N            race scene build index, 2 to 10 (default 2)\n"
+           "  --mode M             OneWay, TwoWay, TimeAttack or Bomb (default: the stored choice)\n"
+           "  --level N            level 0 to 199 (default: the stored level)\n"
+           "  --car N              catalog index of the bike (default: the stored choice)\n"
+           "  --autopilot          let the autopilot ride (the default in headless runs)\n"
+           "  --no-autopilot       nobody rides: the bike rolls on its launch speed\n"
+           "  --slow               autopilot holds the speed below 80 once the bomb is armed\n"
            "  --seconds N          stop after N seconds of game time (default: when the race ends)\n"
-           "  --frame-time S       headless frame time in seconds (default 1/60)\n";
+           "  --frame-time S       headless frame time in seconds (default 1/60)\n"
+           "  --screenshot FILE    draw offscreen and write the last frame as a PNG\n"
+           "  --frames N           with --screenshot: frames to run first (default 300)\n"
+           "\n"
+           "Keys: arrows or WASD ride, Left Shift fires NOS, Space brakes, C changes the\n"
+           "camera, Esc pauses, F11 or Alt+Enter toggles fullscreen, F12 takes a\n"
+           "screenshot, F3 shows the frame rate.\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -58,6 +70,39 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             o.scene = static_cast<int>(*n);
+        } else if (a == "--mode") {
+            auto* v = value("--mode");
+            if (!v) return std::nullopt;
+            o.mode = *v;
+        } else if (a == "--level" || a == "--car") {
+            const bool isLevel = a == "--level";
+            auto* v = value(isLevel ? "--level" : "--car");
+            if (!v) return std::nullopt;
+            auto n = eng::Format::ParseInt(*v);
+            if (!n || *n < 0 || (isLevel && *n > 199)) {
+                error = isLevel ? "--level takes a level from 0 to 199" : "--car takes a catalog index";
+                return std::nullopt;
+            }
+            (isLevel ? o.level : o.car) = static_cast<int>(*n);
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--no-autopilot") {
+            o.autopilot = false;
+        } else if (a == "--slow") {
+            o.slow = true;
+        } else if (a == "--screenshot") {
+            auto* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--frames") {
+            auto* v = value("--frames");
+            if (!v) return std::nullopt;
+            auto n = eng::Format::ParseInt(*v);
+            if (!n || *n <= 0) {
+                error = "--frames takes a positive number";
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(*n);
         } else if (a == "--seconds") {
             auto* v = value("--seconds");
             if (!v) return std::nullopt;

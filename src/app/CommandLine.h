@@ -14,8 +14,15 @@ struct Options {
     std::string logPath;       // "" = veloq.log next to the profile
     std::optional<unsigned> seed;
     int scene = 2;
+    std::optional<std::string> mode;  // "" = the stored choice
+    std::optional<int> level;         // the stored level when not given
+    std::optional<int> car;           // the stored bike when not given
+    bool autopilot = true;            // headless runs ride themselves
+    bool slow = false;
     float seconds = 0.f;       // 0 = until the race ends
     float frameSeconds = 1.f / 60.f;
+    std::string screenshot;    // write a PNG of the last frame here
+    int frames = 0;            // with --screenshot: frames to run first
 };
 
 // Parses argv; on a bad flag returns nullopt and fills `error`.

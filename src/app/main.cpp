@@ -1,37 +1,63 @@
 // veloq: the game's executable. Parses the command line, opens the profile
-// and the log, registers the scenes and runs frames until the run ends.
+// and the log, registers the content and runs the game: a headless race with
+// a one-line summary, or (with a display) the windowed game.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "content/DemoScene.h"
-#include "engine/core/Core.h"
-#include "engine/core/HeadlessDriver.h"
-#include "engine/platform/Format.h"
+#include "content/race/HeadlessRace.h"
+#include "engine/core/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "profile/PrefKeys.h"
 
 namespace {
 
-std::string JsonSummary(const content::DemoReport& r, bool finished) {
-    std::string s = "{";
-    s += "\"result\":\"" + (finished ? r.result : std::string("stopped")) + "\"";
-    s += ",\"level\":" + eng::Format::Int(r.level);
-    s += ",\"endMileage\":" + eng::Format::Int(r.endMileage);
-    s += ",\"distance\":" + eng::Format::F(r.distance, 1);
-    s += ",\"seconds\":" + eng::Format::F(r.seconds, 2);
-    s += ",\"nearMisses\":" + eng::Format::Int(r.nearMisses);
-    s += ",\"maxCombo\":" + eng::Format::Int(r.maxCombo);
-    s += ",\"hits\":" + eng::Format::Int(r.hits);
-    s += ",\"frames\":" + eng::Format::Int(eng::Time::frameCount());
-    s += ",\"fixedSteps\":" + eng::Format::Int(r.fixedSteps);
-    s += ",\"coinsCredited\":" + eng::Format::Int(r.coinsCredited);
-    s += ",\"coinsTotal\":" + eng::Format::Int(r.coinsTotal);
-    s += "}";
-    return s;
+// Opens the log and the profile where the options say, and logs the paths.
+void OpenProfile(const app::Options& opt) {
+    const std::string profilePath = opt.profilePath.empty() ? eng::Prefs::DefaultPath() : opt.profilePath;
+    const std::filesystem::path dataDir = std::filesystem::path(profilePath).parent_path();
+    const std::string logPath = opt.logPath.empty() ? (dataDir / "veloq.log").string() : opt.logPath;
+    if (!eng::Debug::SetLogFile(logPath)) {
+        eng::Debug::LogWarning("Cannot open the log file " + logPath + "; logging to stderr only");
+    }
+    eng::Debug::Log("Veloq starting");
+    eng::Debug::Log("Profile: " + profilePath);
+    eng::Debug::Log("Log: " + logPath);
+    if (!eng::Prefs::OpenFile(profilePath)) {
+        eng::Debug::LogError("The profile could not be opened; this run keeps its progress in memory only");
+    }
+    eng::Application::SetPersistentDataPath(dataDir.string());
+}
+
+int RunHeadless(const app::Options& opt) {
+    race_content::HeadlessRaceOptions race;
+    race.scene = opt.scene;
+    if (opt.mode) {
+        auto mode = race_content::ParseMode(*opt.mode);
+        if (!mode) {
+            std::fprintf(stderr, "veloq: unknown mode %s (OneWay, TwoWay, TimeAttack or Bomb)\n", opt.mode->c_str());
+            return 2;
+        }
+        race.mode = *mode;
+    } else {
+        const int stored = eng::Prefs::GetInt(PrefKeys::SelectedModeIndex, 0);
+        race.mode = stored >= 0 && stored <= 3 ? static_cast<Mode>(stored) : Mode::OneWay;
+    }
+    race.level = opt.level ? *opt.level : eng::Prefs::GetInt(PrefKeys::Level, 0);
+    race.carIndex = opt.car;
+    race.autopilot = opt.autopilot;
+    race.slow = opt.slow;
+    if (opt.seed) race.seed = *opt.seed;
+    if (opt.seconds > 0.f) race.timeLimitSeconds = opt.seconds;
+    race.frameSeconds = opt.frameSeconds;
+
+    race_content::HeadlessRaceSummary summary = race_content::RunHeadlessRace(race);
+    std::puts(race_content::SummaryJson(summary).c_str());
+    return summary.result == "error" ? 1 : 0;
 }
 
 }  // namespace
@@ -50,40 +76,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::string profilePath = opt.profilePath.empty() ? eng::Prefs::DefaultPath() : opt.profilePath;
-    const std::filesystem::path dataDir = std::filesystem::path(profilePath).parent_path();
-    const std::string logPath = opt.logPath.empty() ? (dataDir / "veloq.log").string() : opt.logPath;
-    if (!eng::Debug::SetLogFile(logPath)) {
-        eng::Debug::LogWarning("Cannot open the log file " + logPath + "; logging to stderr only");
-    }
-    eng::Debug::Log("Veloq starting");
-    eng::Debug::Log("Profile: " + profilePath);
-    eng::Debug::Log("Log: " + logPath);
-    if (!eng::Prefs::OpenFile(profilePath)) {
-        eng::Debug::LogError("The profile could not be opened; this run keeps its progress in memory only");
-    }
-    eng::Application::SetPersistentDataPath(dataDir.string());
+    OpenProfile(opt);
     if (opt.seed) eng::Random::InitState(*opt.seed);
 
     if (!opt.headless) {
-        eng::Debug::LogWarning("This build has no window yet; running the headless demo race");
+        eng::Debug::LogWarning("This build has no window yet; running a headless race");
     }
-
-    content::RegisterDemoScenes();
-    eng::SceneManager::LoadScene(0);
-    eng::SceneManager::LoadScene(opt.scene);
-
-    eng::HeadlessDriver driver(opt.frameSeconds);
-    const int maxFrames = static_cast<int>((opt.seconds > 0.f ? opt.seconds + 4.f : 600.f) / opt.frameSeconds);
-    driver.RunUntil(
-        [&] {
-            if (content::DemoFinished()) return true;
-            return opt.seconds > 0.f && eng::Time::timeSinceLevelLoad() >= opt.seconds;
-        },
-        maxFrames);
-
-    std::puts(JsonSummary(content::LastDemoReport(), content::DemoFinished()).c_str());
+    const int rc = RunHeadless(opt);
     eng::Prefs::Save();
     eng::Debug::Log("Veloq stopped");
-    return 0;
+    return rc;
 }

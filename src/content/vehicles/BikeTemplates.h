@@ -11,7 +11,8 @@
 // sources; brake lights (glowing lamp plus light); nitro exhausts; fixed
 // camera points; and, in this order, the bike controller and the car
 // controller (the bike controller makes the wheel colliders at creation,
-// before the car controller looks for them).
+// before the car controller looks for them). The race's own parts (player
+// handler, bomb) are fitted by the race content over these templates.
 #pragma once
 
 #include <string>

@@ -156,6 +156,9 @@ RiderParts BuildRider(eng::Transform* seat, const Vector3& seatLocal, const eng:
             auto* rb = go->AddComponent<eng::Rigidbody>();
             rb->SetMass(d.mass);
             rb->SetAngularDrag(0.5f);
+            // Limbs swing fast in a fall; the usual cap of 7 rad/s would
+            // fight the joints.
+            rb->SetMaxAngularVelocity(50.0f);
             rb->SetIsKinematic(true);
             bodyOf[i] = rb;
             parts.bodies.push_back(rb);

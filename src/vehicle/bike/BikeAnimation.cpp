@@ -114,17 +114,25 @@ void BikeAnimation::FallOff() {
         rider->SetParent(nullptr, true);
     }
     DisableRagdoll(true);
-    if (leaving) {
-        // The rider leaves the bike with its speed, not from a standstill.
-        if (const eng::Rigidbody* bikeBody = bikeBody_.get()) {
-            for (eng::Rigidbody* rb : rider->gameObject()->GetComponentsInChildren<eng::Rigidbody>(true)) {
-                rb->SetVelocity(bikeBody->GetPointVelocity(rb->transform()->position()));
-            }
-        }
-    }
+    if (leaving) ThrowOff(*rider);
     if (RiderAnimator* anim = animator_.get()) anim->SetEnabled(false);
     if (BikeControl* bike = bikeControl_.get()) bike->crash = true;
     SetRidingMaterials(0);
+}
+
+void BikeAnimation::ThrowOff(eng::Transform& rider) {
+    // He leaves with the bike's speed, not from a standstill, and to the side
+    // the body leans to.
+    const eng::Rigidbody* bikeBody = bikeBody_.get();
+    const eng::Transform* bike = myBike.get();
+    const BikeControl* control = bikeControl_.get();
+    Vector3 kick = throwOffVelocity;
+    if (control && control->leanAngle() > 0.0f) kick.x = -kick.x;  // leaning left
+    const Vector3 worldKick = bike ? bike->TransformDirection(kick) : kick;
+    for (eng::Rigidbody* rb : rider.gameObject()->GetComponentsInChildren<eng::Rigidbody>(true)) {
+        const Vector3 carried = bikeBody ? bikeBody->GetPointVelocity(rb->transform()->position()) : Vector3::zero();
+        rb->SetVelocity(carried + worldKick);
+    }
 }
 
 void BikeAnimation::SitBack() {

@@ -8,8 +8,8 @@
 // it carry the ragdoll's rigid bodies, colliders and joints.
 //
 // Requests are level-triggered: while IsPlayerDie is set the rider is (kept)
-// off the bike: detached into the world with the crash sound played once,
-// ragdoll on, animator off, the bike's `crash` set and the rider materials'
+// off the bike: detached into the world with the crash sound played once and
+// thrown clear with the bike's speed, ragdoll on, animator off, the bike's `crash` set and the rider materials'
 // "_Boolean" at 0. While IsPlayerRest is set he is (kept) back on: animator
 // on, ragdoll off, seated under the bike's MainBody at the pose captured at
 // creation, and when the bike had crashed it is pushed up, set upright at its
@@ -65,6 +65,10 @@ public:
     std::shared_ptr<eng::Material> playerHelmetMaterial;
     bool IsPlayerDie = false;
     bool IsPlayerRest = false;
+    // Added, in the bike's frame, to the bike's own velocity when the rider
+    // leaves it, so that he falls clear instead of slumping over the tank.
+    // Sideways towards the side the body leans to (right when upright).
+    eng::Vector3 throwOffVelocity{1.5f, 1.5f, 0.0f};
 
     // For every rigid body under `player`: kinematic = !active; for every
     // collider: enabled = active. True turns the ragdoll on.
@@ -87,6 +91,7 @@ protected:
 
 private:
     void FallOff();
+    void ThrowOff(eng::Transform& rider);
     void SitBack();
     void Seat();
     void PushBikeUpright();

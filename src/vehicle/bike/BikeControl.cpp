@@ -290,13 +290,6 @@ void BikeControl::ReadInput(int sceneIndex, const Veloq_GamePlayHandler* race) {
     rb->SetDrag(0.0f);
 }
 
-void BikeControl::UpdateBrakeLights() {
-    const float target = (accel_ < 0.0f || speed < 1.0f) ? kBrakeLightOn : 0.0f;
-    for (const eng::Ref<eng::Light>& ref : bikeLights.brakeLights) {
-        if (eng::Light* light = ref.get()) light->intensity += (target - light->intensity) * 0.1f;
-    }
-}
-
 void BikeControl::AutomaticGearbox() {
     const BikeSetting& s = bikeSetting;
     if (currentGear == 0 && accel_ > 0.0f) {
@@ -387,27 +380,6 @@ void BikeControl::BrakeWheel(WheelComponent& w, bool rear) {
     // The hand brake leaves the front wheel alone.
 }
 
-void BikeControl::UpdateNitro(float dt) {
-    const BikeSetting& s = bikeSetting;
-    eng::AudioSource* n = bikeSounds.nitro.get();
-    if (shift) {
-        nitroOn_ = true;
-        if (n) {
-            n->SetVolume(n->volume() + (1.0f - n->volume()) * Mathf::Clamp(dt * 10.0f, 0.0f, 1.0f));
-            if (!n->isPlaying()) n->Play();
-        }
-        curTorque = powerShift > 0.0f ? s.shiftPower : s.bikePower;
-    } else {
-        nitroOn_ = false;
-        if (n) {
-            n->SetVolume(Mathf::MoveTowards(n->volume(), 0.0f, 2.0f * dt));
-            if (n->volume() <= 0.0f && n->isPlaying()) n->Stop();
-        }
-        powerShift = Mathf::MoveTowards(powerShift, 100.0f, 5.0f * dt);
-        curTorque = s.bikePower;
-    }
-}
-
 void BikeControl::UpdateGround(int index, WheelComponent& w) {
     eng::WheelCollider* c = w.collider.get();
     eng::Rigidbody* rb = rigidBody_.get();
@@ -447,83 +419,6 @@ void BikeControl::UpdateGround(int index, WheelComponent& w) {
     }
 }
 
-void BikeControl::SetSkidmark(WheelComponent& w, bool on) {
-    if (const eng::Transform* wheelMesh = w.wheel.get()) {
-        if (auto* trail = wheelMesh->GetComponentInChildren<eng::TrailRenderer>()) trail->emitting = on;
-    }
-}
-
-void BikeControl::GroundEffects(int index, WheelComponent& w, const eng::WheelHit& hit) {
-    eng::Ref<eng::GameObject>& slot = wheelParticles_[static_cast<size_t>(index)];
-    if (!slot) {
-        const eng::Transform* wheelMesh = w.wheel.get();
-        if (!wheelMesh) return;
-        eng::GameObject* fx = eng::Instantiate(bikeParticles.brakeParticleTemplate, wheelMesh->position(),
-                                               Quaternion::identity(), transform());
-        if (!fx) {
-            // Logged by Instantiate; do not try again every step.
-            bikeParticles.brakeParticleTemplate = eng::TemplateRef{};
-            return;
-        }
-        fx->SetName("WheelParticle");
-        auto* source = fx->AddComponent<eng::AudioSource>();
-        source->loop = true;
-        source->playOnAwake = false;
-        source->spatialBlend = 1.0f;
-        source->SetVolume(0.0f);
-        slot = fx;
-    }
-    eng::GameObject* fx = slot.get();
-    if (!fx) return;
-    eng::ParticleSystem* ps = fx->GetComponentInChildren<eng::ParticleSystem>();
-    eng::AudioSource* source = fx->GetComponent<eng::AudioSource>();
-    const bool rear = index == 1;
-    const float sideSlip = Mathf::Abs(hit.sidewaysSlip);
-    const float dt = eng::Time::deltaTime();
-
-    bool surfaceThrows = false;
-    for (const HitGround& ground : bikeSetting.hitGround) {
-        if (!hit.collider || ground.tag != hit.collider->tag()) continue;
-        if (source) {
-            if ((brake || sideSlip > 0.5f) && speed > 1.0f) {
-                if (source->clip != ground.brakeSound) source->clip = ground.brakeSound;
-            } else if (source->clip != ground.groundSound && !source->isPlaying()) {
-                source->clip = ground.groundSound;
-            }
-        }
-        if (ps) ps->main.startColor = ground.brakeColor;
-        surfaceThrows = ground.grounded;
-    }
-
-    auto play = [&](float volume) {
-        if (ps) {
-            ps->emission.enabled = true;
-            if (!ps->isPlaying()) ps->Play();
-        }
-        if (source) {
-            source->SetVolume(volume);
-            if (!source->isPlaying()) source->Play();
-        }
-    };
-
-    if (surfaceThrows && speed > 5.0f && !brake) {
-        play(0.5f);
-        return;
-    }
-    const bool skidding = brake || sideSlip > 0.6f;
-    const float s = skidding ? speed : 0.0f;
-    if (s > 1.0f && (accel_ < 0.0f || (skidding && rear))) play(Mathf::Clamp(speed / 60.0f, 0.0f, 1.0f));
-    if (s <= 1.0f) {
-        if (ps) ps->emission.enabled = false;
-        if (source) {
-            source->SetVolume(Mathf::Lerp(source->volume(), 0.0f, Mathf::Clamp(dt * 10.0f, 0.0f, 1.0f)));
-            // A faded loop is stopped so that it frees its voice and the next
-            // contact can pick the surface's rolling sound again.
-            if (source->volume() < 0.01f && source->isPlaying()) source->Stop();
-        }
-    }
-}
-
 void BikeControl::DriveWheel(WheelComponent& w, float driveTorque) {
     eng::WheelCollider* c = w.collider.get();
     if (!c) return;
@@ -546,34 +441,6 @@ void BikeControl::DriveWheel(WheelComponent& w, float driveTorque) {
     // Full lock up to a speed figure of maxSteerAngle, then falling as 1/speed.
     const float divisor = s.maxSteerAngle > 1.0f ? Mathf::Clamp(speed / s.maxSteerAngle, 1.0f, s.maxSteerAngle) : 1.0f;
     c->SetSteerAngle(steer * w.maxSteer / divisor);
-}
-
-void BikeControl::EngineSound() {
-    const BikeSetting& s = bikeSetting;
-    const float span = s.shiftUpRPM - s.idleRPM;
-    enginePitch_ = Mathf::Clamp((span != 0.0f ? (motorRPM - s.idleRPM) / span : 0.0f) + 1.2f, 1.0f, 10.0f);
-    shiftBlend_ = Mathf::MoveTowards(shiftBlend_, 0.0f, 0.1f);
-
-    eng::AudioSource* idle = bikeSounds.IdleEngine.get();
-    eng::AudioSource* low = bikeSounds.LowEngine.get();
-    eng::AudioSource* high = bikeSounds.HighEngine.get();
-    auto approach = [](eng::AudioSource* src, float target, float fraction) {
-        if (src) src->SetVolume(src->volume() + (target - src->volume()) * fraction);
-    };
-
-    if (enginePitch_ != 1.0f && currentGear != 0) {
-        approach(idle, 1.8f - enginePitch_, 0.1f);
-        const bool pulling = (enginePitch_ > lastEnginePitch_ || accel_ > 0.0f) && shiftBlend_ == 0.0f;
-        approach(high, pulling ? 1.0f : 0.0f, 0.2f);
-        approach(low, pulling ? 0.0f : 1.0f, 0.2f);
-        if (high) high->pitch = enginePitch_;
-        if (low) low->pitch = enginePitch_;
-        lastEnginePitch_ = enginePitch_;
-    } else {
-        approach(idle, 1.0f, 0.1f);
-        approach(low, 0.5f, 0.1f);
-        approach(high, 0.0f, 0.1f);
-    }
 }
 
 // --- gear changes ------------------------------------------------------------------
@@ -642,8 +509,14 @@ void BikeControl::Update() {
         return;
     }
 
+    // The roll is read from the body's own pose: the transform may show an
+    // interpolated one between physics steps.
     eng::Transform* t = transform();
-    const float roll = t->eulerAngles().z;
+    eng::Rigidbody* rb = rigidBody_.get();
+    const Quaternion worldRotation = rb ? rb->rotation() : t->rotation();
+    const eng::Transform* parent = t->parent();
+    const Quaternion localRotation = parent ? Quaternion::Inverse(parent->rotation()) * worldRotation : worldRotation;
+    const float roll = worldRotation.eulerAngles().z;
     flipAngle_ = (roll > 90.0f && roll < 270.0f) ? 180.0f : 0.0f;
 
     wheelieAngle_ = Mathf::Clamp(wheelieAngle_, 0.0f, s.maxWheelie);
@@ -659,15 +532,15 @@ void BikeControl::Update() {
         wheelieAngle_ = Mathf::MoveTowards(wheelieAngle_, 0.0f, s.speedWheelie * 2.0f * dt * 1.3f);
     }
 
-    const float localRoll = t->localEulerAngles().z;
+    const float localRoll = localRotation.eulerAngles().z;
     bodyRotation_ = Quaternion::Euler(-wheelieAngle_, 0.0f, leanAngle_ + flipAngle_ - localRoll);
     uprightCorrection_ = Quaternion::Euler(0.0f, 0.0f, flipAngle_ - localRoll);
     // Lean and wheelie show on the body only; the physical bike stays upright.
     if (Mathf::Abs(Mathf::DeltaAngle(localRoll, flipAngle_)) > 1e-4f) {
-        if (eng::Rigidbody* rb = rigidBody_.get()) {
-            rb->SetRotation(rb->rotation() * uprightCorrection_);
+        if (rb) {
+            rb->SetRotation(worldRotation * uprightCorrection_);
         } else {
-            t->SetRotation(t->rotation() * uprightCorrection_);
+            t->SetRotation(worldRotation * uprightCorrection_);
         }
     }
     if (body) body->SetLocalRotation(bodyRotation_);

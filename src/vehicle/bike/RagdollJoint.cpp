@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 using eng::Quaternion;
@@ -104,6 +105,8 @@ struct BodyState {
     Mat3 invInertia;
 };
 
+constexpr float kQuiet = 1e-8f;  // squared velocity change not worth writing
+
 bool Dynamic(const eng::Rigidbody* rb) {
     return rb && rb->isActiveAndEnabled() && !rb->isKinematic();
 }
@@ -143,17 +146,81 @@ float RagdollJoint::Separation() const {
     return Vector3::Distance(transform()->TransformPoint(anchor), other->transform()->TransformPoint(connectedAnchor));
 }
 
+bool RagdollJoint::touching() const {
+    const uint64_t step = eng::PhysicsWorld::Get().stepCount();
+    return touchedStep_ != 0 && step <= touchedStep_ + 1;
+}
+
+void RagdollJoint::OnCollisionEnter(const eng::Collision&) { touchedStep_ = eng::PhysicsWorld::Get().stepCount(); }
+void RagdollJoint::OnCollisionStay(const eng::Collision&) { touchedStep_ = eng::PhysicsWorld::Get().stepCount(); }
+
 void RagdollJoint::FixedUpdate() {
+    // While the ragdoll is off (the rider is seated) its bodies are kinematic.
+    if (!Dynamic(GetComponent<eng::Rigidbody>())) return;
     eng::Transform* root = transform()->root();
     std::vector<RagdollJoint*> joints = root->gameObject()->GetComponentsInChildren<RagdollJoint>();
     joints.erase(std::remove_if(joints.begin(), joints.end(), [](RagdollJoint* j) { return !j->isActiveAndEnabled(); }),
                  joints.end());
     if (joints.empty() || joints.front() != this) return;
-    SolveAll(joints, eng::Time::deltaTime());
+    const float dt = eng::Time::deltaTime();
+    TrackRest(joints, dt);
+    SolveAll(joints, dt);
+}
+
+void RagdollJoint::TrackRest(const std::vector<RagdollJoint*>& joints, float dt) {
+    // The bodies of the ragdoll: every joint's own and connected body.
+    std::vector<eng::Rigidbody*> bodies;
+    auto add = [&bodies](eng::Rigidbody* rb) {
+        if (Dynamic(rb) && std::find(bodies.begin(), bodies.end(), rb) == bodies.end()) bodies.push_back(rb);
+    };
+    for (RagdollJoint* j : joints) {
+        add(j->GetComponent<eng::Rigidbody>());
+        add(j->connectedBody.get());
+    }
+    bool awake = false;
+    float maxMove = 0.0f;
+    bool known = tracked_.size() == bodies.size();
+    for (size_t i = 0; known && i < bodies.size(); ++i) known = tracked_[i].body.get() == bodies[i];
+    if (!known) {
+        tracked_.clear();
+        for (eng::Rigidbody* rb : bodies) tracked_.push_back({rb, rb->worldCenterOfMass()});
+        quietTime_ = 0.0f;
+        return;
+    }
+    for (Tracked& t : tracked_) {
+        eng::Rigidbody* rb = t.body.get();
+        const Vector3 centre = rb->worldCenterOfMass();
+        maxMove = std::max(maxMove, Vector3::Distance(centre, t.lastCentre));
+        t.lastCentre = centre;
+        awake = awake || !rb->IsSleeping();
+    }
+    if (!awake) return;
+    quietTime_ = maxMove < kRestMove ? quietTime_ + dt : 0.0f;
+    if (quietTime_ >= kRestTime) {
+        for (eng::Rigidbody* rb : bodies) rb->Sleep();
+        quietTime_ = 0.0f;
+    }
+}
+
+void RagdollJoint::Project(const std::vector<RagdollJoint*>& joints) {
+    // Parents come before their children in hierarchy order, so each bone is
+    // pulled onto a parent that is already in place; moving a bone moves the
+    // bones under it with it.
+    for (RagdollJoint* j : joints) {
+        eng::Rigidbody* own = j->GetComponent<eng::Rigidbody>();
+        eng::Rigidbody* other = j->connectedBody.get();
+        if (!Dynamic(own) || !other || other == own) continue;
+        const Vector3 pA = j->transform()->TransformPoint(j->anchor);
+        const Vector3 pB = other->transform()->TransformPoint(j->connectedAnchor);
+        const Vector3 error = pB - pA;
+        const float tolerance = j->touching() ? kTouchingProjectionTolerance : kProjectionTolerance;
+        if (error.sqrMagnitude() > tolerance * tolerance) own->SetPosition(own->position() + error);
+    }
 }
 
 void RagdollJoint::SolveAll(const std::vector<RagdollJoint*>& joints, float dt) {
     if (!(dt > 0.0f)) return;
+    Project(joints);
     struct Row {
         size_t a, b;
         Vector3 rA, rB, bias;
@@ -170,6 +237,7 @@ void RagdollJoint::SolveAll(const std::vector<RagdollJoint*>& joints, float dt) 
         if (!Dynamic(own)) continue;
         eng::Rigidbody* other = j->connectedBody.get();
         if (other == own) continue;
+        if (own->IsSleeping() && (!other || !Dynamic(other) || other->IsSleeping())) continue;
         // Resolve indices after both states exist (push_back may move them).
         StateOf(states, own);
         if (other) StateOf(states, other);
@@ -230,7 +298,9 @@ void RagdollJoint::SolveAll(const std::vector<RagdollJoint*>& joints, float dt) 
 
     for (BodyState& s : states) {
         if (!Dynamic(s.body) || !std::isfinite(s.v.x + s.v.y + s.v.z + s.w.x + s.w.y + s.w.z)) continue;
-        s.body->SetVelocity(s.v);
-        s.body->SetAngularVelocity(s.w);
+        // Unchanged velocities are not written back, so that a ragdoll at
+        // rest may fall asleep.
+        if ((s.v - s.body->velocity()).sqrMagnitude() > kQuiet) s.body->SetVelocity(s.v);
+        if ((s.w - s.body->angularVelocity()).sqrMagnitude() > kQuiet) s.body->SetAngularVelocity(s.w);
     }
 }

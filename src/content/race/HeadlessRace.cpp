@@ -1,0 +1,321 @@
+#include "content/race/HeadlessRace.h"
+
+#include <cmath>
+#include <memory>
+
+#include "content/race/AutopilotRider.h"
+#include "content/race/ObjectCensus.h"
+#include "content/race/RaceScenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Format.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderModule.h"
+#include "profile/PrefKeys.h"
+#include "profile/Veloq_API.h"
+#include "profile/Veloq_PlayerCars.h"
+#include "race/Veloq_GamePlayHandler.h"
+#include "race/Veloq_PlayerHandler.h"
+#include "world/Veloq_FixFloatingOrigin.h"
+#include "world/Veloq_RoadPooling.h"
+
+namespace race_content {
+
+namespace {
+
+// A jump of time left this large between two frames is the halfway bonus
+// (near misses add 0.5 s each).
+constexpr float kBonusJump = 10.f;
+
+enum class Ending { None, Win, Fail, Exploded };
+
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    static const char* hex = "0123456789abcdef";
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string Number(float value, int decimals) {
+    return std::isfinite(value) ? eng::Format::F(value, decimals) : std::string("null");
+}
+
+HeadlessRaceSummary Refuse(HeadlessRaceSummary summary, std::string why) {
+    eng::Debug::LogError("Headless race refused: " + why);
+    summary.result = "error";
+    summary.error = std::move(why);
+    return summary;
+}
+
+}  // namespace
+
+const char* ModeName(Mode mode) {
+    switch (mode) {
+        case Mode::OneWay: return "OneWay";
+        case Mode::TwoWay: return "TwoWay";
+        case Mode::TimeAttack: return "TimeAttack";
+        case Mode::Bomb: return "Bomb";
+    }
+    return "OneWay";
+}
+
+std::optional<Mode> ParseMode(std::string_view text) {
+    for (Mode m : {Mode::OneWay, Mode::TwoWay, Mode::TimeAttack, Mode::Bomb}) {
+        if (text == ModeName(m) || (text.size() == 1 && text[0] == static_cast<char>('0' + static_cast<int>(m)))) {
+            return m;
+        }
+    }
+    return std::nullopt;
+}
+
+HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options) {
+    HeadlessRaceSummary summary;
+    summary.scene = options.scene;
+    summary.mode = options.mode;
+    summary.level = options.level;
+
+    const RaceSceneSetup* setup = FindRaceScene(options.scene);
+    if (!setup) {
+        return Refuse(summary, "scene " + std::to_string(options.scene) + " is not a race scene (" +
+                                   std::to_string(kFirstRaceScene) + " to " + std::to_string(kLastRaceScene) + ")");
+    }
+    if (options.level < 0 || options.level >= Veloq_GamePlayHandler::LevelCount) {
+        return Refuse(summary, "level " + std::to_string(options.level) + " is outside 0 to " +
+                                   std::to_string(Veloq_GamePlayHandler::LevelCount - 1));
+    }
+    if (!(options.frameSeconds > 0.f) || !std::isfinite(options.frameSeconds)) {
+        return Refuse(summary, "the frame time must be above 0");
+    }
+    if (!(options.timeLimitSeconds > 0.f) || !std::isfinite(options.timeLimitSeconds)) {
+        return Refuse(summary, "the time limit must be above 0");
+    }
+    if (options.carIndex) {
+        const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
+        if (!catalog || !catalog->Car(*options.carIndex)) {
+            return Refuse(summary, "vehicle " + std::to_string(*options.carIndex) + " is not in the catalog");
+        }
+    }
+    if (eng::Runtime::Get().insideFrame()) return Refuse(summary, "a race cannot be run from inside a frame");
+    summary.sceneName = setup->name;
+
+    RegisterRaceScenes();
+    if (options.seed) eng::Random::InitState(*options.seed);
+    eng::Prefs::SetInt(PrefKeys::SelectedModeIndex, static_cast<int>(options.mode));
+    eng::Prefs::SetInt(PrefKeys::Level, options.level);
+    if (options.carIndex) eng::Prefs::SetInt(PrefKeys::SelectedPlayerCarIndex, *options.carIndex);
+    const int coinsBefore = Veloq_API::GetCurrency();
+
+    // What the race announces.
+    Ending ending = Ending::None;
+    bool timedOutThisFrame = false;
+    eng::Subscription nearMiss = Veloq_PlayerHandler::OnNearMiss.Subscribe(
+        [&](Veloq_PlayerHandler*, int points, Side) { summary.nearMissPoints.push_back(points); });
+    eng::Subscription win = Veloq_PlayerHandler::OnWin.Subscribe([&](Veloq_PlayerHandler*, int, int, int coins) {
+        summary.winCoins = coins;
+        if (ending == Ending::None) ending = Ending::Win;
+    });
+    eng::Subscription fail = Veloq_PlayerHandler::OnFail.Subscribe([&](bool, int, int) {
+        if (ending == Ending::None) ending = Ending::Fail;
+    });
+    eng::Subscription died =
+        Veloq_PlayerHandler::OnPlayerDied.Subscribe([&](Veloq_PlayerHandler*, std::array<int, 4> money) {
+            summary.bombMoney = money;
+            if (ending == Ending::None) ending = Ending::Exploded;
+        });
+    eng::Subscription timeOut = Veloq_PlayerHandler::OnTimeOut.Subscribe([&] { timedOutThisFrame = true; });
+    eng::Subscription fall = Veloq_PlayerHandler::OnDeathMimicry.Subscribe([&] { ++summary.falls; });
+    eng::Subscription revive = Veloq_PlayerHandler::OnRevive.Subscribe([&] { ++summary.revives; });
+
+    std::unique_ptr<eng::RenderModule> renderer;
+    if (options.nullRenderer) {
+        renderer = std::make_unique<eng::RenderModule>();
+        eng::Runtime::Get().AddModule(renderer.get());
+    }
+
+    eng::SceneManager::LoadScene(options.scene);
+    const eng::Scene* loaded = eng::SceneManager::GetActiveScene();
+    if (!loaded || loaded->buildIndex() != options.scene) {
+        if (renderer) eng::Runtime::Get().RemoveModule(renderer.get());
+        return Refuse(summary, "scene " + std::to_string(options.scene) + " did not load");
+    }
+    if (options.seed) {
+        if (Veloq_RoadPooling* roads = Veloq_RoadPooling::Instance()) roads->SeedBendRandom(*options.seed);
+    }
+    if (options.autopilot) {
+        auto* rider = eng::GameObject::Create("Autopilot")->AddComponent<AutopilotRider>();
+        rider->slow = options.slow;
+        rider->askForMoreTime = options.askForMoreTime;
+    }
+
+    eng::HeadlessDriver driver(options.frameSeconds);
+    ObjectCensus census;
+    // Room for the limit, for every frozen time-out countdown and for the settling.
+    const int maxFrames = static_cast<int>(std::ceil(3.f * options.timeLimitSeconds / options.frameSeconds)) +
+                          static_cast<int>(std::ceil((options.settleSeconds + 60.f) / options.frameSeconds));
+    float startedAt = -1.f;
+    float lastTimeLeft = 0.f;
+    bool haveTimeLeft = false;
+    bool timedOutBefore = false;
+    double settleUntil = -1.0;
+    bool stoppedFromInside = false;
+
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (driver.StepFrames(1) == 0) {
+            stoppedFromInside = true;
+            break;
+        }
+        ++summary.frames;
+        Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+        const Veloq_PlayerHandler* player = race ? race->player.get() : nullptr;
+        if (race && race->gameStarted && startedAt < 0.f) {
+            startedAt = eng::Time::timeSinceLevelLoad();
+            census.Begin();
+        } else {
+            census.Sample();
+        }
+        if (player) {
+            if (haveTimeLeft && player->timeLeft - lastTimeLeft > kBonusJump) ++summary.halfwayBonuses;
+            lastTimeLeft = player->timeLeft;
+            haveTimeLeft = true;
+        }
+        if (timedOutThisFrame && !timedOutBefore) ++summary.timeOuts;
+        timedOutBefore = timedOutThisFrame;
+        timedOutThisFrame = false;
+
+        if (options.afterFrame) options.afterFrame();
+        if (eng::Application::isQuitting()) {
+            stoppedFromInside = ending == Ending::None;
+            break;
+        }
+        if (ending != Ending::None && settleUntil < 0.0) {
+            settleUntil = eng::Time::unscaledTimeAsDouble() + options.settleSeconds;
+        }
+        if (settleUntil >= 0.0 && eng::Time::unscaledTimeAsDouble() + 1e-6 >= settleUntil) break;
+        if (settleUntil < 0.0 && eng::Time::timeSinceLevelLoad() >= options.timeLimitSeconds) break;
+    }
+
+    const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    const Veloq_PlayerHandler* player = race ? race->player.get() : nullptr;
+    if (player) {
+        summary.score = player->score;
+        summary.distance = player->distance * 1000.f;
+        summary.nearMisses = player->nearMisses;
+        summary.maxCombo = player->maxCombo;
+        summary.highSpeedSeconds = player->highSpeedTotal;
+        summary.oppositeLaneSeconds = player->oppositeDirectionTotal;
+    }
+    if (const auto* origin = eng::FindObjectOfType<Veloq_FixFloatingOrigin>(true)) {
+        summary.floatingOriginShifts = origin->shiftCount();
+    }
+    if (census.begun()) {
+        const ObjectCensus::Counts counts = census.Finish();
+        summary.objectsCreated = counts.created;
+        summary.objectsDestroyed = counts.destroyed;
+        summary.poolObjectsCreated = counts.poolCreated;
+        summary.poolObjectsDestroyed = counts.poolDestroyed;
+        summary.transientObjects = counts.unseen;
+        summary.createdObjects = counts.createdByName;
+    }
+    summary.gameSeconds = eng::Time::timeSinceLevelLoad();
+    summary.raceSeconds = startedAt >= 0.f ? summary.gameSeconds - startedAt : 0.f;
+    summary.coinsCredited = Veloq_API::GetCurrency() - coinsBefore;
+    if (renderer) eng::Runtime::Get().RemoveModule(renderer.get());
+
+    switch (ending) {
+        case Ending::Win: summary.result = "win"; break;
+        case Ending::Fail: summary.result = "fail"; break;
+        case Ending::Exploded: summary.result = "exploded"; break;
+        case Ending::None:
+            if (!player) {
+                summary.result = "error";
+                summary.error = "no player vehicle was spawned";
+            } else if (player->gameOver && player->percentage >= 0.98f) {
+                summary.result = "win";  // past the finish; OnWin follows 1.5 s later
+            } else if (!player->gameOver && player->timeLeft < 0.f &&
+                       (race->mode == Mode::OneWay || race->mode == Mode::TwoWay)) {
+                summary.result = "timeout";
+            } else {
+                summary.result = stoppedFromInside ? "stopped" : "time-limit";
+            }
+            break;
+    }
+    return summary;
+}
+
+std::string SummaryJson(const HeadlessRaceSummary& s) {
+    std::string j = "{";
+    auto field = [&j](const char* key, const std::string& value) {
+        if (j.size() > 1) j += ",";
+        j += Quote(key);
+        j += ":";
+        j += value;
+    };
+    field("result", Quote(s.result));
+    if (!s.error.empty()) field("error", Quote(s.error));
+    field("scene", eng::Format::Int(s.scene));
+    field("sceneName", Quote(s.sceneName));
+    field("mode", Quote(ModeName(s.mode)));
+    field("level", eng::Format::Int(s.level));
+    field("score", Number(s.score, 2));
+    field("distance", Number(s.distance, 1));
+    field("nearMisses", eng::Format::Int(s.nearMisses));
+    field("maxCombo", eng::Format::Int(s.maxCombo));
+    std::string points = "[";
+    for (size_t i = 0; i < s.nearMissPoints.size(); ++i) {
+        if (i) points += ",";
+        points += eng::Format::Int(s.nearMissPoints[i]);
+    }
+    field("nearMissPoints", points + "]");
+    field("highSpeedSeconds", Number(s.highSpeedSeconds, 2));
+    field("oppositeLaneSeconds", Number(s.oppositeLaneSeconds, 2));
+    field("coinsCredited", eng::Format::Int(s.coinsCredited));
+    field("winCoins", eng::Format::Int(s.winCoins));
+    field("bombMoney", "[" + eng::Format::Int(s.bombMoney[0]) + "," + eng::Format::Int(s.bombMoney[1]) + "," +
+                           eng::Format::Int(s.bombMoney[2]) + "," + eng::Format::Int(s.bombMoney[3]) + "]");
+    field("halfwayBonuses", eng::Format::Int(s.halfwayBonuses));
+    field("timeOuts", eng::Format::Int(s.timeOuts));
+    field("falls", eng::Format::Int(s.falls));
+    field("revives", eng::Format::Int(s.revives));
+    field("floatingOriginShifts", eng::Format::Int(s.floatingOriginShifts));
+    field("objectsCreated", eng::Format::Int(s.objectsCreated));
+    field("objectsDestroyed", eng::Format::Int(s.objectsDestroyed));
+    field("poolObjectsCreated", eng::Format::Int(s.poolObjectsCreated));
+    field("poolObjectsDestroyed", eng::Format::Int(s.poolObjectsDestroyed));
+    field("transientObjects", eng::Format::Int(s.transientObjects));
+    std::string created = "{";
+    for (const auto& [name, count] : s.createdObjects) {
+        if (created.size() > 1) created += ",";
+        created += Quote(name) + ":" + eng::Format::Int(count);
+    }
+    field("createdObjects", created + "}");
+    field("raceSeconds", Number(s.raceSeconds, 2));
+    field("gameSeconds", Number(s.gameSeconds, 2));
+    field("frames", eng::Format::Int(s.frames));
+    return j + "}";
+}
+
+}  // namespace race_content

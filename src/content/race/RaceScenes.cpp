@@ -1,0 +1,198 @@
+#include "content/race/RaceScenes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "camera/BikeCamera.h"
+#include "content/race/MainMenuStandIn.h"
+#include "content/race/RaceContent.h"
+#include "content/race/StreetLightRow.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderSettings.h"
+#include "profile/PrefKeys.h"
+#include "race/Veloq_GamePlayHandler.h"
+#include "rewards/AdsUtil.h"
+#include "world/RoadMeshKit.h"
+#include "world/Veloq_FixFloatingOrigin.h"
+#include "world/Veloq_RoadContent.h"
+#include "world/traffic/Veloq_TrafficContent.h"
+
+namespace race_content {
+
+namespace {
+
+using eng::Color;
+using eng::Vector3;
+using world_content::RoadTheme;
+
+constexpr float kShiftStep = 1000.f;
+constexpr int kStreetLamps = 12;
+constexpr float kLampSpacing = 40.f;
+// Below this a stored draw distance would leave the road ahead unseen.
+constexpr int kMinDrawDistance = 50;
+
+void SetUpLighting(const RaceSceneSetup& setup) {
+    eng::RenderSettings::ResetState();
+    eng::RenderSettings::SetAmbientLight(setup.ambient);
+    eng::RenderSettings::SetFog(setup.fogDensity > 0.f);
+    eng::RenderSettings::SetFogColor(setup.sky);
+    eng::RenderSettings::SetFogMode(eng::FogMode::ExponentialSquared);
+    eng::RenderSettings::SetFogDensity(setup.fogDensity);
+
+    const bool night = setup.dayOrNight == DayOrNight::Night;
+    auto* sunObject = eng::GameObject::Create(night ? "Moon" : "Sun");
+    sunObject->transform()->SetRotation(eng::Quaternion::Euler(setup.sunAngles));
+    auto* sun = sunObject->AddComponent<eng::Light>(eng::LightType::Directional);
+    sun->color = setup.sunColor;
+    sun->intensity = setup.sunIntensity;
+    sun->shadows = night ? eng::LightShadows::None : eng::LightShadows::Soft;
+    eng::RenderSettings::SetSun(sun);
+}
+
+eng::Transform* BuildLampPost(eng::Transform* parent, int index, const std::shared_ptr<eng::Material>& metal,
+                              const std::shared_ptr<eng::Material>& glow) {
+    // Even posts on the left, odd on the right, the arm reaching over the road.
+    const float side = index % 2 == 0 ? -1.f : 1.f;
+    const float x = side * (world_content::kBarrierInnerX + world_content::kBarrierWidth + 0.5f);
+    auto* post = eng::GameObject::Create("Street Lamp " + std::to_string(index));
+    post->transform()->SetParent(parent, false);
+    post->transform()->SetLocalPosition({x, 0.f, 0.f});
+
+    world_content::MeshBatch pole("Lamp Post");
+    pole.AddBox({0.f, 4.f, 0.f}, {0.18f, 8.f, 0.18f});
+    pole.AddBox({-side * 1.2f, 7.9f, 0.f}, {2.4f, 0.12f, 0.14f});
+    world_content::AddDrawnPart(post->transform(), "Pole", pole.Finish(), metal, world_content::kSceneryLayer);
+    auto* head = world_content::AddDrawnPart(post->transform(), "Lamp", eng::MeshBuilder::Box({0.6f, 0.15f, 0.35f}),
+                                             glow, world_content::kSceneryLayer, {-side * 2.3f, 7.8f, 0.f});
+    auto* lamp = head->AddComponent<eng::Light>(eng::LightType::Point);
+    lamp->color = Color{1.f, 0.82f, 0.55f, 1.f};
+    lamp->intensity = 1.6f;
+    lamp->range = 28.f;
+    return post->transform();
+}
+
+void BuildStreetLamps() {
+    auto* rowObject = eng::GameObject::Create("Street Lamps");
+    auto* row = rowObject->AddComponent<StreetLightRow>();
+    row->spacing = kLampSpacing;
+    const auto metal = world_content::MakeMaterial("Lamp Post", {0.3f, 0.32f, 0.35f});
+    const auto glow = world_content::MakeMaterial("Lamp Glow", {1.f, 0.9f, 0.7f}, {1.f, 0.8f, 0.5f});
+    for (int i = 0; i < kStreetLamps; ++i) row->posts.emplace_back(BuildLampPost(rowObject->transform(), i, metal, glow));
+    row->Place(kSpawnZ);
+}
+
+int DrawDistance() {
+    const int stored = eng::Prefs::GetInt(PrefKeys::DrawDistance, PrefKeys::DrawDistanceDefault);
+    if (stored >= kMinDrawDistance) return stored;
+    eng::Debug::LogWarning("Draw distance " + std::to_string(stored) + " is too short; using " +
+                           std::to_string(PrefKeys::DrawDistanceDefault));
+    return PrefKeys::DrawDistanceDefault;
+}
+
+void BuildCamera(const RaceSceneSetup& setup, const Vector3& spawn) {
+    auto* cameraObject = eng::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform()->SetPosition(spawn + Vector3{0.f, 2.2f, -5.f});
+    auto* camera = cameraObject->AddComponent<eng::Camera>();
+    camera->farClipPlane = static_cast<float>(DrawDistance());
+    camera->clearFlags = eng::CameraClearFlags::SolidColor;
+    camera->backgroundColor = setup.sky;
+    cameraObject->AddComponent<eng::AudioListener>();
+    auto* chase = cameraObject->AddComponent<BikeCamera>();
+    chase->lineOfSightMask = eng::LayerMask(1 << world_content::kSceneryLayer);
+}
+
+// The mode the race controller will race in: the stored one when it names a
+// mode, else the controller's own default.
+Mode StoredMode() {
+    const int index = eng::Prefs::GetInt(PrefKeys::SelectedModeIndex, PrefKeys::SelectedModeIndexDefault);
+    return index >= 0 && index <= 3 ? static_cast<Mode>(index) : Mode::OneWay;
+}
+
+}  // namespace
+
+const std::vector<RaceSceneSetup>& RaceSceneSetups() {
+    static const std::vector<RaceSceneSetup> setups = {
+        {2, "Downtown Day", RoadTheme::City, DayOrNight::Day, {0.55f, 0.7f, 0.88f}, {0.45f, 0.47f, 0.5f},
+         {1.f, 0.96f, 0.88f}, 1.1f, {50.f, -30.f, 0.f}, 0.0015f},
+        {3, "Coastline Day", RoadTheme::Coast, DayOrNight::Day, {0.5f, 0.75f, 0.95f}, {0.5f, 0.52f, 0.55f},
+         {1.f, 0.97f, 0.9f}, 1.2f, {55.f, 40.f, 0.f}, 0.001f},
+        {4, "Downtown Night", RoadTheme::City, DayOrNight::Night, {0.03f, 0.04f, 0.09f}, {0.08f, 0.09f, 0.14f},
+         {0.55f, 0.62f, 0.85f}, 0.15f, {40.f, 20.f, 0.f}, 0.004f},
+        {5, "Coastline Night", RoadTheme::Coast, DayOrNight::Night, {0.02f, 0.04f, 0.08f}, {0.07f, 0.08f, 0.12f},
+         {0.6f, 0.66f, 0.9f}, 0.12f, {35.f, -50.f, 0.f}, 0.003f},
+        {6, "Downtown Dawn", RoadTheme::City, DayOrNight::Day, {0.85f, 0.62f, 0.5f}, {0.42f, 0.36f, 0.35f},
+         {1.f, 0.72f, 0.5f}, 0.9f, {12.f, 70.f, 0.f}, 0.0025f},
+        {7, "Coastline Sunset", RoadTheme::Coast, DayOrNight::Day, {0.95f, 0.55f, 0.35f}, {0.45f, 0.35f, 0.32f},
+         {1.f, 0.6f, 0.35f}, 0.95f, {10.f, -70.f, 0.f}, 0.002f},
+        {8, "Downtown Midnight", RoadTheme::City, DayOrNight::Night, {0.01f, 0.01f, 0.04f}, {0.05f, 0.05f, 0.09f},
+         {0.45f, 0.5f, 0.75f}, 0.08f, {60.f, 0.f, 0.f}, 0.005f},
+        {9, "Coastline Moonlight", RoadTheme::Coast, DayOrNight::Night, {0.04f, 0.06f, 0.12f}, {0.09f, 0.1f, 0.16f},
+         {0.7f, 0.75f, 1.f}, 0.2f, {45.f, 60.f, 0.f}, 0.0025f},
+        {10, "Downtown Noon", RoadTheme::City, DayOrNight::Day, {0.6f, 0.76f, 0.95f}, {0.5f, 0.5f, 0.52f},
+         {1.f, 1.f, 0.95f}, 1.3f, {80.f, 10.f, 0.f}, 0.001f},
+    };
+    return setups;
+}
+
+const RaceSceneSetup* FindRaceScene(int buildIndex) {
+    for (const RaceSceneSetup& setup : RaceSceneSetups()) {
+        if (setup.buildIndex == buildIndex) return &setup;
+    }
+    return nullptr;
+}
+
+float FloatingOriginLimit(Mode mode, int level) {
+    if (mode != Mode::OneWay && mode != Mode::TwoWay) return kShiftStep;
+    const float end = static_cast<float>(Veloq_GamePlayHandler::EndMileageForLevel(level));
+    return std::max(kShiftStep, (std::floor(end / kShiftStep) + 1.f) * kShiftStep);
+}
+
+void BuildRaceScene(const RaceSceneSetup& setup) {
+    RegisterRaceContent();
+    SetUpLighting(setup);
+    if (setup.dayOrNight == DayOrNight::Night) BuildStreetLamps();
+
+    // The road before the race controller: its pieces exist by the time the
+    // bike is spawned and settles onto them.
+    world_content::RoadSceneParts road = world_content::BuildRoadPool(setup.theme);
+    Veloq_TrafficContent::BuildTrafficPool(road.lanes);
+    world_content::BuildFloatingOrigin(
+        FloatingOriginLimit(StoredMode(), eng::Prefs::GetInt(PrefKeys::Level, PrefKeys::LevelDefault)));
+
+    const Vector3 spawn{world_content::kLaneCenters[2], 0.6f, kSpawnZ};
+    auto* spawnPoint = eng::GameObject::Create("Spawn Point");
+    spawnPoint->transform()->SetPosition(spawn);
+
+    auto* sessionObject = eng::GameObject::Create("GamePlayHandler");
+    auto* session = sessionObject->AddComponent<Veloq_GamePlayHandler>();
+    session->dayOrNight = setup.dayOrNight;
+    session->spawnLocation = spawnPoint->transform();
+    session->EndObjTemplate = eng::TemplateRef{kFinishLineTemplate};
+
+    BuildCamera(setup, spawn);
+    AdsUtil::EnsureCreated();
+}
+
+void RegisterRaceScenes() {
+    for (const RaceSceneSetup& setup : RaceSceneSetups()) {
+        eng::SceneManager::RegisterScene(setup.buildIndex, setup.name, [&setup] { BuildRaceScene(setup); });
+    }
+    if (!eng::SceneManager::HasScene(kMainMenuScene)) {
+        eng::SceneManager::RegisterScene(kMainMenuScene, "Main Menu", [] {
+            eng::GameObject::Create("Main Menu")->AddComponent<MainMenuStandIn>();
+        });
+    }
+}
+
+}  // namespace race_content

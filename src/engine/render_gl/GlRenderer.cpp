@@ -1,0 +1,320 @@
+// The GL backend's frame: set-up, render targets, the per-camera pass order
+// and the final resolve, overlays and read-back.
+#include "engine/render_gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render_gl/GlRendererState.h"
+#include "engine/render_gl/GlShaders.h"
+#include "engine/render_gl/Overlays.h"
+#include "engine/render_gl/PngWriter.h"
+#include "engine/render_gl/ScreenEffects.h"
+
+namespace eng {
+
+namespace {
+
+std::string GlString(GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return s ? std::string(s) : std::string();
+}
+
+// Counts a camera the way the null backend does, for cameras this backend
+// cannot draw (no shaders, an empty viewport).
+void CountOnly(const CameraRenderData& data, RenderStats& stats) {
+    NullRenderer counter;
+    counter.RenderCamera(data, stats);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() : GlRenderer(Settings{}) {}
+
+GlRenderer::GlRenderer(const Settings& settings) : s_(std::make_unique<gl::RendererState>()) {
+    gl::RendererState& s = *s_;
+    s.settings = settings;
+    s.settings.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
+
+    const int version = epoxy_gl_version();
+    if (version == 0) {
+        Debug::LogError("OpenGL renderer: no current GL context; nothing will be drawn");
+        return;
+    }
+    s.gles = !epoxy_is_desktop_gl();
+    s.version = GlString(GL_VERSION) + " (" + GlString(GL_RENDERER) + ")";
+    if ((!s.gles && version < 33) || (s.gles && version < 30)) {
+        Debug::LogError("OpenGL renderer: needs OpenGL 3.3 or OpenGL ES 3.0, the context has " + s.version);
+        return;
+    }
+
+    using gl::ProgramKind;
+    struct Build {
+        ProgramKind kind;
+        GLuint* out;
+    };
+    const Build builds[] = {{ProgramKind::Lit, &s.litProgram},         {ProgramKind::LitShadowed, &s.litShadowProgram},
+                            {ProgramKind::ShadowDepth, &s.shadowProgram}, {ProgramKind::Effects, &s.effectsProgram},
+                            {ProgramKind::Sky, &s.skyProgram},         {ProgramKind::Overlay, &s.overlayProgram}};
+    for (const Build& b : builds) {
+        std::string error;
+        *b.out = gl::BuildProgram(b.kind, s.gles, error);
+        if (!*b.out) {
+            Debug::LogError(std::string("OpenGL renderer: the ") + gl::ProgramName(b.kind) +
+                            " shader does not build: " + error);
+            return;
+        }
+    }
+    s.litDraw = glGetUniformLocation(s.litProgram, "uDraw");
+    s.litMaterial = glGetUniformLocation(s.litProgram, "uMaterial");
+    s.litShadowDraw = glGetUniformLocation(s.litShadowProgram, "uDraw");
+    s.litShadowMaterial = glGetUniformLocation(s.litShadowProgram, "uMaterial");
+    s.litShadowMap = glGetUniformLocation(s.litShadowProgram, "uShadowMap");
+    s.shadowDraw = glGetUniformLocation(s.shadowProgram, "uDraw");
+    s.effectsParams = glGetUniformLocation(s.effectsProgram, "uEffect");
+    s.skyInvViewProj = glGetUniformLocation(s.skyProgram, "uInvViewProj");
+    s.skyTop = glGetUniformLocation(s.skyProgram, "uSkyTop");
+    s.skyHorizon = glGetUniformLocation(s.skyProgram, "uSkyHorizon");
+    s.skyGround = glGetUniformLocation(s.skyProgram, "uSkyGround");
+    glUseProgram(s.litShadowProgram);
+    glUniform1i(s.litShadowMap, 1);
+    glUseProgram(0);
+
+    glGenBuffers(1, &s.frameUbo);
+    glBindBuffer(GL_UNIFORM_BUFFER, s.frameUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(gl::FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glGenVertexArrays(1, &s.emptyVao);
+
+    glGenVertexArrays(1, &s.effectsVao);
+    glGenBuffers(1, &s.effectsVbo);
+    glBindVertexArray(s.effectsVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.effectsVbo);
+    constexpr GLsizei stride = sizeof(gl::EffectVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(20));
+    glBindVertexArray(0);
+
+    if (!s.overlays.Init(s.overlayProgram)) {
+        Debug::LogError("OpenGL renderer: cannot set up the overlay buffers");
+        return;
+    }
+    glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+    s.ok = true;
+    Debug::Log("OpenGL renderer on " + s.version);
+}
+
+GlRenderer::~GlRenderer() {
+    gl::RendererState& s = *s_;
+    if (epoxy_gl_version() == 0) return;  // the context is gone with its objects
+    s.meshes.Release();
+    s.sceneTarget.Release();
+    s.resolveTarget.Release();
+    s.shadowMap.Release();
+    s.overlays.Release();
+    for (GLuint* p : {&s.litProgram, &s.litShadowProgram, &s.shadowProgram, &s.effectsProgram, &s.skyProgram,
+                      &s.overlayProgram}) {
+        if (*p) glDeleteProgram(*p);
+        *p = 0;
+    }
+    if (s.frameUbo) glDeleteBuffers(1, &s.frameUbo);
+    if (s.effectsVbo) glDeleteBuffers(1, &s.effectsVbo);
+    if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
+    if (s.effectsVao) glDeleteVertexArrays(1, &s.effectsVao);
+}
+
+bool GlRenderer::ok() const { return s_->ok; }
+bool GlRenderer::gles() const { return s_->gles; }
+std::string GlRenderer::versionString() const { return s_->version; }
+void GlRenderer::SetOutputSize(int width, int height) {
+    s_->outputWidth = std::max(0, width);
+    s_->outputHeight = std::max(0, height);
+}
+int GlRenderer::outputWidth() const { return s_->OutputWidth(); }
+int GlRenderer::outputHeight() const { return s_->OutputHeight(); }
+int GlRenderer::appliedSamples() const { return s_->samples; }
+int GlRenderer::maxSamples() const { return s_->maxSamples; }
+void GlRenderer::SetOverlayTime(float seconds) {
+    s_->overlayTimeSet = true;
+    s_->overlayTime = seconds;
+}
+size_t GlRenderer::cachedMeshCount() const { return s_->meshes.size(); }
+int GlRenderer::meshUploads() const { return s_->meshes.uploads(); }
+
+void GlRenderer::BeginFrame(int viewportWidth, int viewportHeight) {
+    gl::RendererState& s = *s_;
+    ++s.frame;
+    s.viewportWidth = std::max(1, viewportWidth);
+    s.viewportHeight = std::max(1, viewportHeight);
+    if (!s.ok) return;
+    // Other code (a UI pass, a screenshot) may have touched GL state.
+    s.state.Invalidate();
+
+    const int requested = std::max(0, QualitySettings::antiAliasing());
+    int samples = std::min(requested, s.maxSamples);
+    if (requested > s.maxSamples && !s.warnedSamples) {
+        s.warnedSamples = true;
+        Debug::LogWarning("OpenGL renderer: " + std::to_string(requested) + "x anti-aliasing asked for, the driver offers " +
+                          std::to_string(s.maxSamples) + "x; using that");
+    }
+    const int vw = s.viewportWidth, vh = s.viewportHeight;
+    const bool scaled = s.OutputWidth() != vw || s.OutputHeight() != vh;
+    s.useTarget = samples > 0 || scaled;
+    if (s.useTarget && !s.sceneTarget.Ensure(vw, vh, samples, true)) {
+        Debug::LogWarning("OpenGL renderer: no " + std::to_string(samples) + "x framebuffer; drawing without anti-aliasing");
+        samples = 0;
+        s.useTarget = scaled && s.sceneTarget.Ensure(vw, vh, 0, true);
+    }
+    s.samples = samples;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.useTarget ? s.sceneTarget.fbo : 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, vw, vh);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (s.frame % 120 == 0) s.meshes.Sweep(s.frame);
+}
+
+void GlRenderer::RenderCamera(const CameraRenderData& data, RenderStats& stats) {
+    gl::RendererState& s = *s_;
+    if (!s.ok || data.pixelWidth <= 0 || data.pixelHeight <= 0 || !data.camera) {
+        CountOnly(data, stats);
+        return;
+    }
+    const Camera& cam = *data.camera;
+    s.SetUpFrameBlock(data, data.shadowsEnabled);
+    bool sampleShadows = false;
+    if (data.shadowsEnabled) {
+        if (s.shadowMap.Ensure(s.settings.shadowMapSize)) {
+            s.RenderShadowMap(data, stats);
+            sampleShadows = s.block.shadowParams[0] > 0.5f;
+        } else {
+            Debug::LogWarning("OpenGL renderer: no shadow map framebuffer; drawing without shadows");
+            s.settings.shadowMapSize = std::max(256, s.settings.shadowMapSize / 2);
+        }
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.useTarget ? s.sceneTarget.fbo : 0);
+    glViewport(data.pixelX, data.pixelY, data.pixelWidth, data.pixelHeight);
+    glScissor(data.pixelX, data.pixelY, data.pixelWidth, data.pixelHeight);
+    glEnable(GL_SCISSOR_TEST);
+    GLbitfield clear = 0;
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            const Color& bg = cam.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.f);
+            clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            break;
+        }
+        case CameraClearFlags::Depth: clear = GL_DEPTH_BUFFER_BIT; break;
+        case CameraClearFlags::Nothing: break;
+    }
+    if (clear) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        s.state.DepthWrite(true);
+        glClear(clear);
+    }
+    // The scene never writes alpha: the frame stays opaque whatever the
+    // materials' alpha, so screenshots and compositors see what is shown.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+    if (!sampleShadows) s.block.shadowParams[0] = 0.f;
+    s.UploadFrameBlock();
+    s.PrepareMeshes(data, stats);
+    s.DrawMeshItems(false, sampleShadows);
+    if (cam.clearFlags == CameraClearFlags::Skybox) s.DrawSky(data);
+    s.DrawMeshItems(true, sampleShadows);
+    s.DrawEffects(data, stats);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::EndFrame() {
+    gl::RendererState& s = *s_;
+    if (!s.ok) return;
+    const int vw = s.viewportWidth, vh = s.viewportHeight;
+    const int ow = s.OutputWidth(), oh = s.OutputHeight();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (s.useTarget) {
+        GLuint source = s.sceneTarget.fbo;
+        const bool scaled = ow != vw || oh != vh;
+        if (s.samples > 0 && scaled) {
+            // A multisampled image resolves only at its own size; scale after.
+            if (s.resolveTarget.Ensure(vw, vh, 0, false)) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveTarget.fbo);
+                glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                source = s.resolveTarget.fbo;
+            }
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, vw, vh, 0, 0, ow, oh, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, ow, oh);
+
+    // Overlays in Screen pixels (what the UI and pointers use), stretched
+    // to the output.
+    s.canvas.Reset(vw, vh);
+    ScreenEffects::DrawAll(s.canvas, s.overlayTimeSet ? s.overlayTime : Time::realtimeSinceStartup());
+    Overlays::DrawAll(s.canvas);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    s.overlays.Draw(s.canvas, ow, oh);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    s.state.Invalidate();
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    const gl::RendererState& s = *s_;
+    width = height = 0;
+    rgba.clear();
+    if (!s.ok) return false;
+    const int w = s.OutputWidth(), h = s.OutputHeight();
+    std::vector<uint8_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) {
+        Debug::LogError("OpenGL renderer: cannot read the frame back");
+        return false;
+    }
+    // GL reads bottom row first; images are stored top row first.
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(h - 1 - y) * row, row);
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path) const {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) return false;
+    return PngWriter::Write(path, rgba.data(), w, h);
+}
+
+}  // namespace eng

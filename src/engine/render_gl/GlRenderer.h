@@ -1,0 +1,125 @@
+// The OpenGL drawing backend: draws what the render module hands it with
+// OpenGL 3.3 core or OpenGL ES 3.0 (whichever context is current), then
+// the screen overlays.
+//
+// What it draws, per camera:
+//  - the clear by the camera's clear flags; for Skybox a sky gradient from
+//    the camera's background colour at the top to a hazier horizon (the
+//    fog colour when fog is on), so a dark background and ambient give the
+//    night look and a blue one the day;
+//  - mesh renderers with per-pixel lighting: ambient (RenderSettings), the
+//    sun (RenderSettings::sun(), else the first directional light) and up to
+//    8 further lights, the nearest and brightest first; QualitySettings'
+//    pixel light budget decides how many of them are evaluated per pixel,
+//    the rest per vertex (ForcePixel / ForceVertex override); fog from
+//    RenderSettings;
+//  - the world bend in the vertex stage (see WorldBendController.h), for
+//    meshes, shadows, trails and particles alike;
+//  - a shadow map for the sun when the frame has shadows (QualitySettings
+//    and a shadow-casting light): hard or soft by the sun's shadow type,
+//    shadowStrength fading it, receivers by Renderer::receiveShadows;
+//  - trails as camera-facing ribbons and particles as camera-facing soft
+//    round quads, fading out over the last third of their life.
+//
+// Materials: `color` x vertex colour is the albedo; `emissionColor` is added
+// unlit, so head, brake and signal lenses glow at night. Named properties
+// read: ints "_Mode" (0 opaque, 1 cut-out at float "_Cutoff" (0.5),
+// 2 fade and 3 transparent, which are alpha blended), "_Cull" (0 draws both
+// sides) and "_Boolean" (0 switches the emission off, 1 or unset keeps it);
+// floats "_Glossiness" or "_Smoothness" (specular, default 0.25). A shader
+// name containing "Unlit" skips lighting, one containing "Additive" adds
+// instead of blending; render queues from Transparent up are alpha
+// blended back to front without depth writes.
+//
+// Particle systems have no material: a system whose start colour is
+// clearly coloured (HSV saturation >= 0.35: flames, sparks, nitro) adds
+// light, a greyish one (smoke, dust) is alpha blended. Trails use their
+// renderer's material colour x the trail's colour, with the blending above.
+//
+// Anti-aliasing follows QualitySettings::antiAliasing(): with samples the
+// scene is drawn into a multisampled framebuffer and resolved into the
+// window's; the count is capped at what the driver offers (logged once).
+// The frame is drawn at the viewport size (the Screen size) and scaled to
+// the output size when SetOutputSize gave a different one.
+//
+// Counting: RenderStats get exactly what the null backend counts (see
+// NullRenderer.h) for the same data; the sky, the resolve and the
+// overlays are not counted.
+//
+// A GL context must be current on the calling thread for the whole life of
+// the renderer, including its destruction. ok() is false (logged) when the
+// shaders could not be built; such a renderer draws nothing but keeps
+// counting.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace eng {
+
+class OverlayCanvas;
+
+namespace gl {
+struct RendererState;
+}
+
+class GlRenderer final : public RenderBackend {
+public:
+    struct Settings {
+        int shadowMapSize = 2048;  // texels per side, 256..4096
+    };
+
+    GlRenderer();
+    explicit GlRenderer(const Settings& settings);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    std::string name() const override { return "opengl"; }
+    bool ok() const;
+    // True on an OpenGL ES context.
+    bool gles() const;
+    // The driver's GL_VERSION and GL_RENDERER strings.
+    std::string versionString() const;
+
+    void BeginFrame(int viewportWidth, int viewportHeight) override;
+    void RenderCamera(const CameraRenderData& data, RenderStats& stats) override;
+    // Resolves the scene into the output and draws the screen effects and
+    // the overlay hooks.
+    void EndFrame() override;
+
+    // The size of the default framebuffer (the window's drawable size);
+    // 0 x 0 (the default) means the viewport size.
+    void SetOutputSize(int width, int height);
+    int outputWidth() const;
+    int outputHeight() const;
+
+    // The multisample count the last frame used (0 = none) and the most the
+    // context offers.
+    int appliedSamples() const;
+    int maxSamples() const;
+
+    // Overlay time (seconds) for animated effects; the driver passes the
+    // real time so slow motion does not slow the speed lines. Defaults to
+    // Time::realtimeSinceStartup().
+    void SetOverlayTime(float seconds);
+
+    // The default framebuffer as RGBA8, top row first, alpha forced opaque.
+    // Call after EndFrame and before the buffers are swapped.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // ReadPixels written as a PNG file (folder must exist).
+    bool SaveScreenshot(const std::string& path) const;
+
+    // GPU copies held (meshes, overlay images), for tests and diagnostics.
+    size_t cachedMeshCount() const;
+    int meshUploads() const;
+
+private:
+    std::unique_ptr<gl::RendererState> s_;
+};
+
+}  // namespace eng

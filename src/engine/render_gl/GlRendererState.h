@@ -1,0 +1,244 @@
+// The GL backend's internals, shared by its source files. Not a public
+// header: it includes the GL entry points.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render_gl/GlApi.h"
+#include "engine/render_gl/GlRenderer.h"
+#include "engine/render_gl/OverlayCanvas.h"
+
+namespace eng {
+class Material;
+class Mesh;
+class OverlayImage;
+}  // namespace eng
+
+namespace eng::gl {
+
+inline constexpr int kMaxLights = 8;
+
+// Mirrors the "Frame" uniform block (std140; every member a vec4 or mat4).
+struct FrameBlock {
+    float viewProj[16];
+    float lightViewProj[16];
+    float shadowMatrix[16];
+    float camera[4];
+    float bend[4];
+    float ambient[4];
+    float fogColor[4];
+    float fogParams[4];
+    float sunDir[4];
+    float sunColor[4];
+    float shadowParams[4];
+    float lightCounts[4];
+    float lightPos[kMaxLights][4];
+    float lightColor[kMaxLights][4];
+    float lightSpot[kMaxLights][4];
+};
+
+// A mesh's GPU copy.
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
+    uint32_t indexSize = 4;
+    uint64_t revision = 0;
+    size_t vertexCount = 0;
+    size_t indexCount = 0;
+    // The mesh it was made from, when it came from a MeshFilter: once that
+    // mesh is gone the address may be reused by another one.
+    std::weak_ptr<Mesh> owner;
+    bool hasOwner = false;
+    bool drawable = false;  // false: invalid geometry, skipped (logged once)
+    uint64_t lastUsedFrame = 0;
+};
+
+class MeshCache {
+public:
+    ~MeshCache();
+    void Release();
+    // The up-to-date GPU copy of vm's mesh, uploading when it is new or
+    // changed; nullptr when it cannot be drawn.
+    const GpuMesh* Get(const VisibleMesh& vm, uint64_t frame);
+    // Frees copies of meshes that are gone or unused for a while.
+    void Sweep(uint64_t frame);
+    size_t size() const { return meshes_.size(); }
+    int uploads() const { return uploads_; }
+
+private:
+    bool Upload(const Mesh& mesh, GpuMesh& gpu);
+    void Free(GpuMesh& gpu);
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::vector<uint8_t> scratch_;
+    std::vector<float> normals_;
+    int uploads_ = 0;
+};
+
+// The offscreen colour + depth target the scene is drawn into when it is
+// multisampled or scaled to the output.
+struct FrameTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = -1;
+    bool Ensure(int w, int h, int s, bool withDepth);
+    void Release();
+};
+
+struct ShadowMap {
+    GLuint fbo = 0, texture = 0;
+    int size = 0;
+    bool Ensure(int texels);
+    void Release();
+};
+
+// Draws OverlayCanvas batches; keeps GPU copies of the images they use.
+class OverlayDrawer {
+public:
+    bool Init(GLuint program);
+    void Release();
+    void Draw(const OverlayCanvas& canvas, int outputWidth, int outputHeight);
+    size_t imageCount() const { return images_.size(); }
+
+private:
+    struct GpuImage {
+        GLuint texture = 0;
+        uint64_t revision = 0;
+        std::weak_ptr<const OverlayImage> owner;
+        uint64_t lastUsed = 0;
+    };
+    GLuint Texture(const std::shared_ptr<const OverlayImage>& image);
+
+    GLuint program_ = 0;
+    GLint locCanvasSize_ = -1, locImage_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t vboBytes_ = 0, iboBytes_ = 0;
+    GLuint white_ = 0;
+    uint64_t frame_ = 0;
+    std::unordered_map<const OverlayImage*, GpuImage> images_;
+};
+
+// The little GL state the passes change, cached so repeated draws with the
+// same state issue no calls.
+struct StateCache {
+    int blend = -1;       // 0 off, 1 alpha, 2 additive
+    int depthWrite = -1;
+    int depthTest = -1;
+    int cull = -1;        // 0 off, 1 back faces
+    int frontFaceCw = -1;
+    GLuint program = 0;
+    GLuint vao = 0;
+    void Invalidate() { *this = StateCache{}; }
+    void Blend(int mode);
+    void DepthWrite(bool on);
+    void DepthTest(bool on);
+    void Cull(bool on);
+    void FrontFaceCw(bool cw);
+    void UseProgram(GLuint p);
+    void BindVertexArray(GLuint v);
+};
+
+// How one material draws, resolved from its fields and properties.
+struct MaterialState {
+    float uniforms[12] = {};  // colour, emission, params (see the lit shader)
+    int blend = 0;            // 0 opaque, 1 alpha, 2 additive
+    bool twoSided = false;
+};
+MaterialState ResolveMaterial(const Material* material);
+
+// One sub-mesh draw of the visible list, sortable.
+struct DrawItem {
+    const GpuMesh* gpu = nullptr;
+    const Material* material = nullptr;
+    uint32_t drawIndex = 0;   // into RendererState::drawData
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    int queue = 0;
+    int sortingOrder = 0;
+    int distanceBucket = 0;
+    uint32_t order = 0;       // position in the module's list
+    uint32_t sub = 0;         // draw index within the mesh
+    bool mirrored = false;
+    MaterialState mat;
+};
+
+struct EffectVertex {
+    float x, y, z;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+
+struct EffectDraw {
+    GLenum mode = GL_TRIANGLES;
+    GLint first = 0;
+    GLsizei count = 0;
+    bool ribbon = false;
+    int blend = 1;
+};
+
+struct RendererState {
+    GlRenderer::Settings settings;
+    bool ok = false;
+    bool gles = false;
+    std::string version;
+    int maxSamples = 0;
+    bool warnedSamples = false;
+
+    GLuint litProgram = 0, litShadowProgram = 0, shadowProgram = 0, effectsProgram = 0, skyProgram = 0,
+           overlayProgram = 0;
+    GLint litDraw = -1, litMaterial = -1;
+    GLint litShadowDraw = -1, litShadowMaterial = -1, litShadowMap = -1;
+    GLint shadowDraw = -1;
+    GLint effectsParams = -1;
+    GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
+    GLuint frameUbo = 0;
+    GLuint emptyVao = 0;
+    GLuint effectsVao = 0, effectsVbo = 0;
+    size_t effectsVboBytes = 0;
+
+    MeshCache meshes;
+    FrameTarget sceneTarget;    // multisampled or scaled scene
+    FrameTarget resolveTarget;  // multisampled and scaled: resolve here first
+    ShadowMap shadowMap;
+    OverlayDrawer overlays;
+    StateCache state;
+
+    // Per frame.
+    uint64_t frame = 0;
+    int viewportWidth = 1, viewportHeight = 1;
+    int outputWidth = 0, outputHeight = 0;  // 0: viewport size
+    int samples = 0;
+    bool useTarget = false;
+    bool overlayTimeSet = false;
+    float overlayTime = 0.f;
+    OverlayCanvas canvas;
+
+    // Per camera, kept to reuse their storage.
+    FrameBlock block{};
+    std::vector<DrawItem> items;
+    size_t firstBlended = 0;
+    std::vector<float> drawData;  // 32 floats per visible mesh
+    std::vector<EffectVertex> effectVertices;
+    std::vector<EffectDraw> effectDraws;
+
+    int OutputWidth() const { return outputWidth > 0 ? outputWidth : viewportWidth; }
+    int OutputHeight() const { return outputHeight > 0 ? outputHeight : viewportHeight; }
+
+    // Passes (GlScenePass.cpp, GlEffectsPass.cpp).
+    void SetUpFrameBlock(const CameraRenderData& data, bool sunShadows);
+    void RenderShadowMap(const CameraRenderData& data, RenderStats& stats);
+    // Gathers, counts and sorts the visible sub-mesh draws (uploading
+    // meshes as needed); DrawMeshItems then draws the opaque or the blended
+    // part of them.
+    void PrepareMeshes(const CameraRenderData& data, RenderStats& stats);
+    void DrawMeshItems(bool blended, bool sunShadows);
+    void DrawSky(const CameraRenderData& data);
+    void DrawEffects(const CameraRenderData& data, RenderStats& stats);
+    void UploadFrameBlock();
+};
+
+}  // namespace eng::gl

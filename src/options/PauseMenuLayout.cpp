@@ -1,0 +1,163 @@
+// The layout of the pause menu, its options page and the settings panel.
+// Declared in RaceCanvas.h.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "options/PausedPanel.h"
+#include "options/RaceCanvas.h"
+#include "options/SettingPanel.h"
+#include "options/Veloq_UIOptionsHandler.h"
+#include "options/Veloq_UIOptionsManager.h"
+#include "race/hud/VeloqUiKit.h"
+
+using namespace VeloqUi;
+
+namespace {
+
+template <typename Target, typename Fn>
+eng::Button* Action(Target* target, eng::Transform* parent, const char* name, const Place& at, const char* caption,
+                    Fn fn, eng::Color color = Palette::Button) {
+    eng::Button* b = MakeButton(name, parent, at, caption, color);
+    b->onClick.AddListener(target, [target, fn] { fn(target); });
+    return b;
+}
+
+eng::Slider* Volume(eng::Transform* parent, const char* name, const char* caption, float y) {
+    Label(std::string(name) + "Caption", parent, Place{Top, {-200.f, y}, {300.f, 70.f}}, caption, 38,
+          eng::TextAnchor::MiddleLeft);
+    return MakeSlider(name, parent, Place{Top, {150.f, y}, {380.f, 30.f}}, true);
+}
+
+void BuildPausedPage(PausedPanel* panel, Veloq_UIOptionsHandler* handler, eng::Transform* page,
+                     eng::GameObject* settings) {
+    panel->VolumeSlider = Volume(page, "VolumeSlider", "SOUND", -150.f);
+    panel->VolumeSlider->onValueChanged.AddListener(panel, [panel](float) { panel->SetSoundVolume(panel->VolumeSlider.get()); });
+    panel->MusicSlider = Volume(page, "MusicSlider", "MUSIC", -240.f);
+    panel->MusicSlider->onValueChanged.AddListener(panel, [panel](float) { panel->SetMusicVolume(panel->MusicSlider.get()); });
+
+    Label("QualityCaption", page, Place{Top, {-200.f, -340.f}, {300.f, 70.f}}, "QUALITY", 38, eng::TextAnchor::MiddleLeft);
+    panel->QualityLeftBtn = Action(panel, page, "QualityLeftBtn", Place{Top, {-10.f, -340.f}, {80.f, 80.f}}, "<",
+                                   [](PausedPanel* p) { p->OnClickQualityLeft(); });
+    panel->QualityBg = Picture("QualityBg", page, Place{Top, {150.f, -340.f}, {220.f, 80.f}}, Palette::Track);
+    panel->Qualitytext = Label("Qualitytext", page, Place{Top, {150.f, -340.f}, {220.f, 80.f}}, "LOW", 38);
+    panel->QualityRightBtn = Action(panel, page, "QualityRightBtn", Place{Top, {310.f, -340.f}, {80.f, 80.f}}, ">",
+                                    [](PausedPanel* p) { p->OnClickQualityRight(); });
+
+    Label("ControlCaption", page, Place{Top, {-200.f, -440.f}, {300.f, 70.f}}, "CONTROLS", 38, eng::TextAnchor::MiddleLeft);
+    panel->ControlLeftBtn = Action(panel, page, "ControlLeftBtn", Place{Top, {-10.f, -440.f}, {80.f, 80.f}}, "<",
+                                   [](PausedPanel* p) { p->OnClickControlLeft(); });
+    panel->ControlBg = Picture("ControlBg", page, Place{Top, {150.f, -440.f}, {220.f, 80.f}}, Palette::Track);
+    panel->ControlRightBtn = Action(panel, page, "ControlRightBtn", Place{Top, {310.f, -440.f}, {80.f, 80.f}}, ">",
+                                    [](PausedPanel* p) { p->OnClickControlRight(); });
+
+    const eng::Vector2 size{340.f, 100.f};
+    Action(panel, page, "ContinueButton", Place{Bottom, {-185.f, 300.f}, size}, "CONTINUE",
+           [](PausedPanel* p) { p->OnClickContinue(); }, Palette::Reward);
+    Action(panel, page, "ReplayButton", Place{Bottom, {185.f, 300.f}, size}, "RESTART",
+           [](PausedPanel* p) { p->OnClickRePlay(); });
+    Action(panel, page, "HomeButton", Place{Bottom, {-185.f, 180.f}, size}, "MAIN MENU",
+           [](PausedPanel* p) { p->OnClickHome(); });
+    Action(handler, page, "OptionsButton", Place{Bottom, {185.f, 180.f}, size}, "OPTIONS",
+           [](Veloq_UIOptionsHandler* h) { h->OptionsMenu(true); });
+    Action(handler, page, "CameraButton", Place{Bottom, {-185.f, 60.f}, size}, "CAMERA",
+           [](Veloq_UIOptionsHandler* h) { h->ChangeCamera(); });
+    Action(settings, page, "SettingsButton", Place{Bottom, {185.f, 60.f}, size}, "SETTINGS",
+           [](eng::GameObject* s) { s->SetActive(true); });
+}
+
+Veloq_UIOptionsManager* BuildOptionsPage(eng::Transform* page, Veloq_UIOptionsHandler* handler) {
+    auto* options = page->gameObject()->AddComponent<Veloq_UIOptionsManager>();
+    auto toggle = [page](const char* name, const char* caption, float x, float y) {
+        return MakeToggle(name, page, Place{Top, {x, y}, {330.f, 60.f}}, caption);
+    };
+    Label("ControllerCaption", page, Place{Top, {0.f, -140.f}, {700.f, 60.f}}, "CONTROLLER", 40);
+    options->touch = toggle("Touchscreen", "BUTTONS", -180.f, -210.f);
+    options->tilt = toggle("Accelerometer", "TILT", 180.f, -210.f);
+    options->steeringWheel = toggle("SteeringWheel", "WHEEL", -180.f, -280.f);
+    options->joystick = toggle("Joystick", "JOYSTICK", 180.f, -280.f);
+
+    Label("GraphicsCaption", page, Place{Top, {0.f, -360.f}, {700.f, 60.f}}, "GRAPHICS", 40);
+    options->low = toggle("Low", "LOW", -240.f, -430.f);
+    options->med = toggle("Medium", "MEDIUM", 0.f, -430.f);
+    options->high = toggle("High", "HIGH", 240.f, -430.f);
+    options->antiAliasing = toggle("AntiAliasing", "ANTI-ALIASING", -180.f, -500.f);
+    options->shadows = toggle("Shadows", "SHADOWS", 180.f, -500.f);
+
+    options->drawDistance = Volume(page, "DrawDistance", "VIEW DISTANCE", -590.f);
+    options->drawDistance->SetMinValue(100.f);
+    options->drawDistance->SetMaxValue(1000.f);
+    options->drawDistance->SetWholeNumbers(true);
+    options->masterVolume = Volume(page, "MasterVolume", "SOUND", -670.f);
+    options->musicVolume = Volume(page, "MusicVolume", "MUSIC", -750.f);
+    options->BindControls();
+
+    Action(handler, page, "OptionsBackButton", Place{Bottom, {0.f, 50.f}, {340.f, 100.f}}, "BACK",
+           [](Veloq_UIOptionsHandler* h) { h->OptionsMenu(false); });
+    return options;
+}
+
+SettingPanel* BuildSettingPanel(eng::Transform* parent) {
+    eng::Image* dim = Backdrop("SettingPanel", parent, Palette::Dim);
+    auto* panel = dim->gameObject()->AddComponent<SettingPanel>();
+    eng::Image* box = Picture("SettingBox", dim->transform(), Place{Centre, {}, {900.f, 600.f}}, Palette::Panel, "ui_panel");
+    eng::Transform* b = box->transform();
+    Label("SettingTitle", b, Place{Top, {0.f, -30.f}, {800.f, 100.f}}, "SETTINGS", 64)->SetFontStyle(eng::FontStyle::Bold);
+    panel->VolumeSlider = Volume(b, "SettingVolumeSlider", "MUSIC", -170.f);
+    panel->VolumeSlider->onValueChanged.AddListener(panel, [panel](float) { panel->SetMusicVolume(panel->VolumeSlider.get()); });
+    Label("SettingControlCaption", b, Place{Top, {-200.f, -280.f}, {300.f, 70.f}}, "CONTROLS", 38, eng::TextAnchor::MiddleLeft);
+    panel->ControlLeftBtn = Action(panel, b, "SettingControlLeftBtn", Place{Top, {-10.f, -280.f}, {80.f, 80.f}}, "<",
+                                   [](SettingPanel* p) { p->OnClickControlLeft(); });
+    panel->ControlBg = Picture("SettingControlBg", b, Place{Top, {150.f, -280.f}, {220.f, 80.f}}, Palette::Track);
+    panel->ControlRightBtn = Action(panel, b, "SettingControlRightBtn", Place{Top, {310.f, -280.f}, {80.f, 80.f}}, ">",
+                                    [](SettingPanel* p) { p->OnClickControlRight(); });
+    Action(panel, b, "SettingOkButton", Place{Bottom, {-185.f, 50.f}, {340.f, 100.f}}, "MAIN MENU",
+           [](SettingPanel* p) { p->OnClickOK(); });
+    Action(panel, b, "SettingCloseButton", Place{Bottom, {185.f, 50.f}, {340.f, 100.f}}, "RESUME",
+           [](SettingPanel* p) { p->OnClickClose(); }, Palette::Reward);
+    Action(dim->gameObject(), b, "SettingBackButton", Place{TopRight, {-20.f, -20.f}, {90.f, 90.f}}, "X",
+           [](eng::GameObject* s) { s->SetActive(false); });
+    dim->gameObject()->SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+PauseMenuParts BuildPauseMenu(eng::Transform* canvas) {
+    PauseMenuParts parts;
+    // The handler's object stays active (it listens for the pause); the
+    // panel is what shows.
+    eng::GameObject* root = Fill("PauseMenu", canvas);
+    auto* handler = root->AddComponent<Veloq_UIOptionsHandler>();
+    parts.handler = handler;
+
+    eng::Image* dim = Backdrop("PausedPanel", root->transform(), eng::Color{0.f, 0.f, 0.f, 0.3f});
+    auto* paused = dim->gameObject()->AddComponent<PausedPanel>();
+    parts.pausedPanel = paused;
+    handler->pausedMenu = dim->gameObject();
+
+    eng::Image* box = Picture("PauseBox", dim->transform(), Place{Right, {-100.f, 0.f}, {860.f, 1000.f}}, Palette::Panel,
+                              "ui_panel");
+    Label("PausedTitle", box->transform(), Place{Top, {0.f, -30.f}, {700.f, 100.f}}, "PAUSED", 68)
+        ->SetFontStyle(eng::FontStyle::Bold);
+    Action(paused, box->transform(), "CloseButton", Place{TopRight, {-20.f, -20.f}, {90.f, 90.f}}, "X",
+           [](PausedPanel* p) { p->OnClickClose(); });
+
+    eng::GameObject* page = Fill("PausedButtons", box->transform());
+    handler->pausedButtons = page;
+    eng::GameObject* optionsPage = Fill("OptionsMenu", box->transform());
+    handler->optionsMenu = optionsPage;
+
+    parts.settings = BuildSettingPanel(dim->transform());
+    BuildPausedPage(paused, handler, page->transform(), parts.settings->gameObject());
+    parts.options = BuildOptionsPage(optionsPage->transform(), handler);
+
+    optionsPage->SetActive(false);
+    dim->gameObject()->SetActive(false);
+    return parts;
+}

@@ -1,0 +1,55 @@
+// The in-race pause panel: master and music volume, a quality step-through
+// ("QualityLv" 0..3, shown by name) and a control-layout step-through
+// ("ControlUI" 0..2, shown by picture), and the ways out: continue, close,
+// home and replay. The arrows never step a choice out of its range and grey
+// out at its ends. The volume and quality changes take effect at once
+// (through the settings applier).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Button;
+class Image;
+class Slider;
+class Text;
+}  // namespace eng
+
+class PausedPanel : public eng::Behaviour {
+public:
+    eng::Ref<eng::Slider> VolumeSlider;
+    eng::Ref<eng::Slider> MusicSlider;
+    eng::Ref<eng::Button> QualityLeftBtn, QualityRightBtn;
+    eng::Ref<eng::Button> ControlLeftBtn, ControlRightBtn;
+    eng::Ref<eng::Image> QualityBg, ControlBg;
+    std::array<std::string, 3> QualitySprites{"ui_quality_low", "ui_quality_mid", "ui_quality_high"};
+    std::array<std::string, 3> ControlSprites{"ui_controls_0", "ui_controls_1", "ui_controls_2"};
+    std::array<std::string, 4> QualityStrings{"LOW", "MEDIUM", "HIGH", "ULTRA"};
+    eng::Ref<eng::Text> Qualitytext;
+
+    void OnClickQualityLeft();
+    void OnClickQualityRight();
+    void OnClickControlLeft();
+    void OnClickControlRight();
+    void SetSoundVolume(eng::Slider* slider);
+    void SetMusicVolume(eng::Slider* slider);
+    // Back to the race: the game runs again and the session's pause (when
+    // set) is lifted.
+    void OnClickContinue();
+    // Back to the race through the session's pause toggle.
+    void OnClickClose();
+    void OnClickHome();
+    void OnClickRePlay();
+    void updateQualityUI();
+    void updateControlUI();
+
+protected:
+    void OnEnable() override;
+
+private:
+    void Hide();
+};

@@ -1,0 +1,35 @@
+// The short settings panel: the music volume and the control-layout
+// step-through ("ControlUI" 0..2, shared with the pause panel); OK leaves
+// for the main menu, close closes the panel and toggles the session's
+// pause.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Button;
+class Image;
+class Slider;
+}  // namespace eng
+
+class SettingPanel : public eng::Behaviour {
+public:
+    eng::Ref<eng::Slider> VolumeSlider;  // the music volume
+    eng::Ref<eng::Button> ControlLeftBtn, ControlRightBtn;
+    eng::Ref<eng::Image> ControlBg;
+    std::array<std::string, 3> ControlSprites{"ui_controls_0", "ui_controls_1", "ui_controls_2"};
+
+    void OnClickControlLeft();
+    void OnClickControlRight();
+    void SetMusicVolume(eng::Slider* slider);
+    void OnClickOK();
+    void OnClickClose();
+    void updateControlUI();
+
+protected:
+    void OnEnable() override;
+};

@@ -1,0 +1,74 @@
+#include "options/Veloq_QualitySettingsApplier.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/TypedPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "options/OptionSteps.h"
+#include "options/Veloq_UIOptionsManager.h"
+#include "profile/PrefKeys.h"
+#include "race/Veloq_GamePlayHandler.h"
+#include "vehicle/Drivo.h"
+#include "vehicle/Drivo_Settings.h"
+
+Veloq_QualitySettingsApplier* Veloq_QualitySettingsApplier::Instance() {
+    if (Veloq_QualitySettingsApplier* current = instance_.get()) return current;
+    instance_ = eng::FindObjectOfType<Veloq_QualitySettingsApplier>();
+    return instance_.get();
+}
+
+void Veloq_QualitySettingsApplier::Awake() {
+    if (!instance_) instance_ = this;
+}
+
+void Veloq_QualitySettingsApplier::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
+}
+
+void Veloq_QualitySettingsApplier::Start() { Check(); }
+
+void Veloq_QualitySettingsApplier::OnEnable() {
+    changed_ = Veloq_UIOptionsManager::OnOptionsChanged.Subscribe([this] { Check(); });
+}
+
+void Veloq_QualitySettingsApplier::OnDisable() { changed_.Reset(); }
+
+int Veloq_QualitySettingsApplier::LevelSamples(int level) {
+    static constexpr int kSamples[] = {0, 2, 4, 8};
+    return kSamples[std::clamp(level, 0, 3)];
+}
+
+void Veloq_QualitySettingsApplier::Check() {
+    // Choosing a level resets its switches, so the level goes first and
+    // only when it differs.
+    const int level = VeloqOptions::StoredQuality();
+    if (eng::QualitySettings::GetQualityLevel() != level) eng::QualitySettings::SetQualityLevel(level);
+    const bool antiAliasing = eng::TypedPrefs::GetBool(PrefKeys::AntiAliasing, PrefKeys::AntiAliasingDefault);
+    eng::QualitySettings::SetAntiAliasing(antiAliasing ? std::max(2, LevelSamples(level)) : 0);
+    eng::QualitySettings::SetShadows(eng::TypedPrefs::GetBool(PrefKeys::Shadows, PrefKeys::ShadowsDefault));
+
+    if (eng::Camera* camera = eng::Camera::main()) {
+        camera->farClipPlane =
+            static_cast<float>(eng::Prefs::GetInt(PrefKeys::DrawDistance, PrefKeys::DrawDistanceDefault));
+    }
+    eng::AudioListener::SetVolume(eng::Prefs::GetFloat(PrefKeys::MasterVolume, PrefKeys::MasterVolumeDefault));
+
+    const float music = eng::Prefs::GetFloat(PrefKeys::MusicVolume, PrefKeys::MusicVolumeDefault);
+    if (eng::GameObject* menuMusic = eng::GameObject::Find(MenuSoundtrackName)) {
+        if (auto* source = menuMusic->GetComponent<eng::AudioSource>()) source->SetVolume(music);
+    }
+    if (Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance()) {
+        if (eng::AudioSource* source = race->soundtrack.get()) source->SetVolume(music);
+    }
+
+    const int type = eng::Prefs::GetInt(PrefKeys::ControllerType, PrefKeys::ControllerTypeDefault);
+    if (type >= 0 && type <= 3) {
+        const auto wanted = static_cast<Drivo_Settings::MobileController>(type);
+        if (Drivo_Settings::Instance()->mobileController != wanted) Drivo::SetMobileController(wanted);
+    }
+}

@@ -1,0 +1,173 @@
+#include "race/hud/RaceHudLayout.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "race/Veloq_GamePlayHandler.h"
+#include "race/hud/FailPanel.h"
+#include "race/hud/TimeOutPanel.h"
+#include "race/hud/WinPanel.h"
+#include "race/hud/Veloq_UIDynamicScoreDisplayer.h"
+#include "race/hud/Veloq_UIGameplayPanel.h"
+#include "race/hud/VeloqUiKit.h"
+#include "vehicle/Drivo_MobileButtons.h"
+#include "vehicle/Drivo_UIController.h"
+#include "vehicle/Drivo_UIJoystick.h"
+#include "vehicle/Drivo_UISteeringWheelController.h"
+
+using namespace VeloqUi;
+
+namespace {
+
+eng::GameObject* Hidden(eng::GameObject* go) {
+    go->SetActive(false);
+    return go;
+}
+
+eng::GameObject* Badge(const char* name, eng::Transform* parent, eng::Vector2 anchor, eng::Vector2 at,
+                       const char* caption, eng::Color color) {
+    eng::Image* badge = Picture(name, parent, Place{anchor, at, {380.f, 110.f}}, color, "hud_badge");
+    badge->SetRaycastTarget(false);
+    Label("Label", badge->transform(), Place{Centre, {}, {380.f, 110.f}}, caption, 52)
+        ->SetFontStyle(eng::FontStyle::Bold);
+    return Hidden(badge->gameObject());
+}
+
+void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
+    eng::GameObject* content = Hidden(Fill("content", parent));
+    eng::Transform* c = content->transform();
+    hud->content = content;
+
+    eng::Image* timePanel = Picture("TimePanel", c, Place{TopLeft, {40.f, -40.f}, {380.f, 110.f}}, Palette::Panel);
+    hud->timeLeft = Label("timeLeft", timePanel->transform(), Place{Centre, {}, {360.f, 100.f}}, "00:00.00", 64);
+
+    eng::Image* distancePanel =
+        Picture("DistancePanel", c, Place{TopRight, {-40.f, -40.f}, {380.f, 110.f}}, Palette::Panel);
+    hud->distance = Label("distance", distancePanel->transform(), Place{Centre, {}, {360.f, 100.f}}, "0.00KM", 60);
+
+    hud->SourseSlider = MakeSlider("SourseSlider", c, Place{Top, {0.f, -64.f}, {800.f, 28.f}}, false);
+    hud->bombSlider = MakeSlider("bombSlider", c, Place{Top, {0.f, -112.f}, {800.f, 28.f}}, false, Palette::Danger);
+    hud->bombSlider->SetValueWithoutNotify(1.f);
+
+    eng::Text* speed = Label("Speedtext", c, Place{Bottom, {0.f, 40.f}, {520.f, 110.f}}, "0KM/H", 84);
+    speed->SetFontStyle(eng::FontStyle::Bold);
+    hud->Speedtext = speed;
+
+    // The NOS gauge (its first child is the fill) under the NOS button (its
+    // second child is the watch-an-ad badge).
+    eng::Image* gauge = Picture("NosBgObj", c, Place{BottomRight, {-60.f, 400.f}, {200.f, 200.f}}, Palette::Track,
+                                "hud_nos_ring");
+    gauge->SetRaycastTarget(false);
+    eng::Image* fill = Picture("NosFill", gauge->transform(), Place{Centre, {}, {200.f, 200.f}}, Palette::Accent,
+                               "hud_nos_ring");
+    fill->SetType(eng::Image::Type::Filled);
+    fill->SetFillMethod(eng::Image::FillMethod::Radial360);
+    fill->SetFillOrigin(2);
+    fill->SetRaycastTarget(false);
+    hud->NosBgObj = gauge->gameObject();
+
+    eng::Button* nos = MakeButton("NosGasBtn", c, Place{BottomRight, {-85.f, 425.f}, {150.f, 150.f}}, "NOS",
+                                  eng::Color{0.1f, 0.1f, 0.1f, 0.55f}, 44);
+    eng::Image* adBadge = Picture("NosAdBadge", nos->transform(), Place{TopRight, {10.f, 10.f}, {70.f, 44.f}},
+                                  Palette::Reward);
+    adBadge->SetRaycastTarget(false);
+    Label("Label", adBadge->transform(), Place{Centre, {}, {70.f, 44.f}}, "AD", 28);
+    Hidden(adBadge->gameObject());
+    nos->onClick.AddListener(hud, [hud] { hud->OnClickNosGas(); });
+    hud->NosGasBtn = nos;
+
+    eng::Button* shift = MakeButton("ShiftBtn", c, Place{BottomRight, {-300.f, 430.f}, {170.f, 100.f}}, "SHIFT");
+    shift->onClick.AddListener(hud, [hud] { hud->OnClickShift(); });
+
+    eng::Button* pause = MakeButton("PauseButton", c, Place{TopRight, {-40.f, -170.f}, {110.f, 110.f}}, "II");
+    pause->onClick.AddListener(hud, [] {
+        if (Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance()) race->Paused();
+    });
+}
+
+}  // namespace
+
+RaceHudParts BuildRaceHud(eng::Transform* canvas) {
+    RaceHudParts parts;
+    eng::GameObject* root = Fill("GameplayPanel", canvas);
+    auto* hud = root->AddComponent<Veloq_UIGameplayPanel>();
+    parts.hud = hud;
+    eng::Transform* r = root->transform();
+
+    // Full-screen effects first, so the HUD reads on top of them; they
+    // never take pointer hits.
+    hud->sudu = Hidden(Backdrop("sudu", r, eng::Color{1.f, 1.f, 1.f, 0.12f}, false, "fx_speed_lines")->gameObject());
+    hud->suiping =
+        Hidden(Backdrop("suiping", r, eng::Color{0.f, 0.f, 0.f, 0.35f}, false, "fx_broken_screen")->gameObject());
+
+    BuildContent(hud, r);
+
+    eng::GameObject* popups = Fill("ScorePopups", r);
+    auto* displayer = popups->AddComponent<Veloq_UIDynamicScoreDisplayer>();
+    displayer->LeftNearMiss = Badge("LeftNearMiss", popups->transform(), Left, {80.f, 120.f}, "NEAR MISS", Palette::Accent);
+    displayer->RightNearMiss =
+        Badge("RightNearMiss", popups->transform(), Right, {-80.f, 120.f}, "NEAR MISS", Palette::Accent);
+    displayer->LeftImpact = Badge("LeftImpact", popups->transform(), Left, {80.f, -40.f}, "IMPACT", Palette::Danger);
+    displayer->RightImpact = Badge("RightImpact", popups->transform(), Right, {-80.f, -40.f}, "IMPACT", Palette::Danger);
+    parts.popups = displayer;
+
+    eng::Image* tutorial = Backdrop("TutorialsPanel", r, Palette::Dim);
+    Label("TutorialText", tutorial->transform(), Place{Centre, {0.f, 120.f}, {1400.f, 360.f}},
+          "Hold GAS to ride, steer past the traffic.\nPass cars closely for NEAR MISS points.\n"
+          "Tap NOS for a burst of speed.",
+          48);
+    eng::Button* gotIt =
+        MakeButton("TutorialsCloseButton", tutorial->transform(), Place{Centre, {0.f, -200.f}, {360.f, 110.f}}, "GOT IT");
+    gotIt->onClick.AddListener(hud, [hud] { hud->HideTutorials(); });
+    hud->TutorialsPanel = Hidden(tutorial->gameObject());
+
+    parts.win = BuildWinPanel(r);
+    parts.fail = BuildFailPanel(r);
+    parts.timeOut = BuildTimeOutPanel(r);
+    parts.results = BuildGameOverPanel(r);
+    hud->WinPanel = parts.win->gameObject();
+    hud->FailPanel = parts.fail->gameObject();
+    hud->TimeOutPanel = parts.timeOut->gameObject();
+    return parts;
+}
+
+Drivo_MobileButtons* BuildTouchControls(eng::Transform* canvas, eng::GameObject* tutorialsPanel) {
+    eng::GameObject* root = Fill("TouchControls", canvas);
+    auto* controls = root->AddComponent<Drivo_MobileButtons>();
+    eng::Transform* t = root->transform();
+
+    auto pad = [&](const char* name, const Place& at, const char* caption) {
+        eng::Image* face = Picture(name, t, at, eng::Color{1.f, 1.f, 1.f, 0.3f}, "touch_pad");
+        Label("Label", face->transform(), Place{Centre, {}, at.size}, caption, 48)->SetFontStyle(eng::FontStyle::Bold);
+        auto* button = face->gameObject()->AddComponent<Drivo_UIController>();
+        button->TutorialsPanel = tutorialsPanel;
+        return button;
+    };
+    controls->gasButton = pad("GasButton", Place{BottomRight, {-60.f, 60.f}, {220.f, 300.f}}, "GAS");
+    controls->brakeButton = pad("BrakeButton", Place{BottomRight, {-320.f, 60.f}, {200.f, 200.f}}, "BRAKE");
+    controls->handbrakeButton = pad("HandbrakeButton", Place{BottomRight, {-320.f, 290.f}, {200.f, 110.f}}, "HB");
+    controls->leftButton = pad("LeftButton", Place{BottomLeft, {60.f, 60.f}, {220.f, 220.f}}, "<");
+    controls->rightButton = pad("RightButton", Place{BottomLeft, {320.f, 60.f}, {220.f, 220.f}}, ">");
+
+    eng::Image* wheelImage =
+        Picture("SteeringWheelPad", t, Place{BottomLeft, {80.f, 60.f}, {420.f, 420.f}}, eng::Color{1.f, 1.f, 1.f, 0.6f},
+                "touch_steering_wheel");
+    auto* wheel = wheelImage->gameObject()->AddComponent<Drivo_UISteeringWheelController>();
+    wheel->steeringWheelTexture = wheelImage;
+    controls->steeringWheel = wheel;
+
+    eng::Image* stickBack = Picture("JoystickPad", t, Place{BottomLeft, {100.f, 80.f}, {340.f, 340.f}},
+                                    eng::Color{1.f, 1.f, 1.f, 0.25f}, "touch_joystick_back");
+    eng::Image* handle = Picture("JoystickHandle", stickBack->transform(), Place{Centre, {}, {140.f, 140.f}},
+                                 eng::Color{1.f, 1.f, 1.f, 0.7f}, "touch_joystick_handle");
+    handle->SetRaycastTarget(false);
+    auto* stick = stickBack->gameObject()->AddComponent<Drivo_UIJoystick>();
+    stick->backgroundSprite = stickBack->rectTransform();
+    stick->handleSprite = handle->rectTransform();
+    controls->joystick = stick;
+    return controls;
+}

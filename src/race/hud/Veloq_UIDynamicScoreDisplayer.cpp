@@ -1,0 +1,63 @@
+#include "race/hud/Veloq_UIDynamicScoreDisplayer.h"
+
+#include "engine/core/GameObject.h"
+#include "race/Veloq_PlayerHandler.h"
+
+namespace {
+void SetShown(eng::GameObject* go, bool shown) {
+    if (go && go->activeSelf() != shown) go->SetActive(shown);
+}
+}  // namespace
+
+Veloq_UIDynamicScoreDisplayer* Veloq_UIDynamicScoreDisplayer::Instance() {
+    if (Veloq_UIDynamicScoreDisplayer* current = instance_.get()) return current;
+    instance_ = eng::FindObjectOfType<Veloq_UIDynamicScoreDisplayer>();
+    return instance_.get();
+}
+
+void Veloq_UIDynamicScoreDisplayer::Awake() {
+    if (!instance_) instance_ = this;
+}
+
+void Veloq_UIDynamicScoreDisplayer::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
+}
+
+void Veloq_UIDynamicScoreDisplayer::Start() {
+    SetShown(LeftNearMiss.get(), false);
+    SetShown(RightNearMiss.get(), false);
+    SetShown(LeftImpact.get(), false);
+    SetShown(RightImpact.get(), false);
+}
+
+void Veloq_UIDynamicScoreDisplayer::OnEnable() {
+    nearMiss_ = Veloq_PlayerHandler::OnNearMiss.Subscribe(
+        [this](Veloq_PlayerHandler*, int, Side side) { ShowNearMiss(side); });
+    impact_ = Veloq_PlayerHandler::OnImpact.Subscribe([this](Side side) { ShowImpact(side); });
+}
+
+void Veloq_UIDynamicScoreDisplayer::OnDisable() {
+    nearMiss_.Reset();
+    impact_.Reset();
+}
+
+void Veloq_UIDynamicScoreDisplayer::ShowNearMiss(Side side) {
+    if (side == Side::Right) Popup(RightNearMiss);
+    else if (side == Side::Left) Popup(LeftNearMiss);
+}
+
+void Veloq_UIDynamicScoreDisplayer::ShowImpact(Side side) {
+    if (side == Side::Right) Popup(RightImpact);
+    else if (side == Side::Left) Popup(LeftImpact);
+}
+
+void Veloq_UIDynamicScoreDisplayer::Popup(const eng::Ref<eng::GameObject>& badge) {
+    if (!badge || !gameObject()->activeInHierarchy()) return;
+    StartCoroutine(Flash(badge));
+}
+
+eng::Coroutine Veloq_UIDynamicScoreDisplayer::Flash(eng::Ref<eng::GameObject> badge) {
+    SetShown(badge.get(), true);
+    co_await eng::WaitForSeconds{PopupSeconds};
+    SetShown(badge.get(), false);
+}

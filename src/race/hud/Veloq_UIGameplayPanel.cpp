@@ -1,0 +1,315 @@
+#include "race/hud/Veloq_UIGameplayPanel.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Format.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "profile/PrefKeys.h"
+#include "race/Veloq_GamePlayHandler.h"
+#include "race/Veloq_PlayerHandler.h"
+#include "race/hud/FailPanel.h"
+#include "race/hud/WinPanel.h"
+#include "rewards/AdsUtil.h"
+#include "vehicle/Drivo_CarControllerV3.h"
+#include "vehicle/bike/BikeControl.h"
+
+namespace {
+
+void Show(eng::GameObject* go, bool shown) {
+    if (go && go->activeSelf() != shown) go->SetActive(shown);
+}
+void Show(const eng::Ref<eng::GameObject>& go, bool shown) { Show(go.get(), shown); }
+
+bool Shown(const eng::Ref<eng::GameObject>& go) {
+    const eng::GameObject* g = go.get();
+    return g && g->activeSelf();
+}
+
+std::string PadLeft(std::string text, size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+void AskForInterstitial() {
+    if (AdsUtil* ads = AdsUtil::Instance()) ads->PlayInterstitialAds();
+}
+
+}  // namespace
+
+// --- formatting ------------------------------------------------------------------
+
+std::string Veloq_UIGameplayPanel::FormatTime(double totalSeconds) {
+    if (!(totalSeconds > 0.0)) totalSeconds = 0.0;  // also catches NaN
+    const int minutes = static_cast<int>(totalSeconds / 60.0);
+    const double seconds = std::fmod(totalSeconds, 60.0);
+    const int milliseconds = static_cast<int>((seconds - std::floor(seconds)) * 1000.0);
+    const std::string m = PadLeft(eng::Format::F(minutes, 0), 2);
+    const std::string s = PadLeft(eng::Format::F(seconds, 0), 2);
+    const std::string ms = PadLeft(eng::Format::D(milliseconds, 2), 2).substr(0, 2);
+    return m + ":" + s + "." + ms;
+}
+
+std::string Veloq_UIGameplayPanel::UpdateSpeedDial(float speed) { return eng::Format::F(speed, 0) + "KM/H"; }
+
+bool Veloq_UIGameplayPanel::SpeedLinesShown(float speed, bool resultPanelOpen) {
+    return speed >= SpeedLinesSpeed && !resultPanelOpen;
+}
+
+// --- lifecycle -------------------------------------------------------------------
+
+void Veloq_UIGameplayPanel::Awake() {
+    if (eng::Text* label = timeLeft.get()) {
+        if (eng::Transform* parent = label->transform()->parent()) timePanel = parent->gameObject();
+    }
+    if (!eng::Prefs::HasKey(PrefKeys::NosCount)) eng::Prefs::SetInt(PrefKeys::NosCount, PrefKeys::NosCountDefault);
+    RefreshNos();
+
+    // The delayed showing checks the key again: a touch control pressed in
+    // the meantime has already dismissed the tutorial for good.
+    RegisterCall("ShowTutorials", [this] {
+        if (eng::Prefs::GetInt(PrefKeys::Tutorials, PrefKeys::TutorialsDefault) == 0) ShowTutorials();
+    });
+    if (eng::Prefs::GetInt(PrefKeys::Tutorials, PrefKeys::TutorialsDefault) != 0) {
+        Show(TutorialsPanel, false);
+    } else {
+        Invoke("ShowTutorials", 4.5f);
+    }
+    AskForInterstitial();
+}
+
+void Veloq_UIGameplayPanel::OnEnable() {
+    spawned_ = Veloq_PlayerHandler::OnPlayerSpawned.Subscribe([this](Veloq_PlayerHandler* p) { OnPlayerSpawned(p); });
+    died_ = Veloq_PlayerHandler::OnPlayerDied.Subscribe(
+        [this](Veloq_PlayerHandler*, std::array<int, 4>) { OnPlayerDied(); });
+    win_ = Veloq_PlayerHandler::OnWin.Subscribe(
+        [this](Veloq_PlayerHandler*, int miss, int km, int total) { OnWin(miss, km, total); });
+    fail_ = Veloq_PlayerHandler::OnFail.Subscribe(
+        [this](bool timeOut, int nearMisses, int metres) { OnFail(timeOut, nearMisses, metres); });
+    revive_ = Veloq_PlayerHandler::OnRevive.Subscribe([this] { OnRevive(); });
+    fall_ = Veloq_PlayerHandler::OnDeathMimicry.Subscribe([this] { OnDeathMimicry(); });
+    timeOut_ = Veloq_PlayerHandler::OnTimeOut.Subscribe([this] { OnTimeOut(); });
+}
+
+void Veloq_UIGameplayPanel::OnDisable() {
+    spawned_.Reset();
+    died_.Reset();
+    win_.Reset();
+    fail_.Reset();
+    revive_.Reset();
+    fall_.Reset();
+    timeOut_.Reset();
+}
+
+// --- player events -----------------------------------------------------------------
+
+void Veloq_UIGameplayPanel::OnPlayerSpawned(Veloq_PlayerHandler* spawned) {
+    player = spawned;
+    Show(content, true);
+    if (nosBonusGiven_ || !spawned) return;
+    Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    const Drivo_CarControllerV3* car = spawned->carController.get();
+    if (race && car) {
+        // Only the race's first charge gets the upgrade's extra seconds; the
+        // burn timer goes back to 3 s after each charge.
+        race->nosTimeLeft += NosSecondsPerLevel * static_cast<float>(car->NosLevel);
+        nosBonusGiven_ = true;
+    }
+}
+
+void Veloq_UIGameplayPanel::OnPlayerDied() {
+    Show(content, false);
+    // The explosion's results come up next; nothing of the ride shows over them.
+    exploded_ = true;
+    Show(sudu, false);
+}
+
+void Veloq_UIGameplayPanel::OnWin(int missCoins, int endMileageKm, int totalCoins) {
+    panelOpen = true;
+    Show(WinPanel, true);
+    eng::GameObject* panel = WinPanel.get();
+    if (auto* win = panel ? panel->GetComponent< ::WinPanel>() : nullptr) {
+        win->SetData(missCoins, endMileageKm, totalCoins);
+    } else {
+        eng::Debug::LogWarning("The HUD has no win panel to show the result on");
+    }
+}
+
+void Veloq_UIGameplayPanel::OnFail(bool isTimeOut, int nearMisses, int distanceMetres) {
+    panelOpen = true;
+    // A failed race is over: the pending automatic revive must not bring
+    // the rider back behind the fail panel.
+    if (deathMimicry_) {
+        StopCoroutine(deathMimicry_);
+        deathMimicry_ = {};
+    }
+    if (!isTimeOut) Show(suiping, true);
+    Show(sudu, false);
+    StartCoroutine(ShowFailPanel(nearMisses, distanceMetres));
+}
+
+void Veloq_UIGameplayPanel::OnRevive() {
+    panelOpen = false;
+    Show(FailPanel, false);
+    Show(suiping, false);
+    Show(sudu, false);
+}
+
+void Veloq_UIGameplayPanel::OnDeathMimicry() {
+    Show(suiping, true);
+    Show(sudu, false);
+    // A second fall before the revive restarts the wait, so the rider is
+    // revived once, 1.5 s after the last fall.
+    if (deathMimicry_) StopCoroutine(deathMimicry_);
+    deathMimicry_ = StartCoroutine(DeathMimicry());
+}
+
+void Veloq_UIGameplayPanel::OnTimeOut() { Show(TimeOutPanel, true); }
+
+eng::Coroutine Veloq_UIGameplayPanel::ShowFailPanel(int nearMisses, int distanceMetres) {
+    co_await eng::WaitForSeconds{0.2f};
+    Show(suiping, false);
+    Show(FailPanel, true);
+    const float coins = static_cast<float>(distanceMetres) / 1000.f * 35.f + static_cast<float>(nearMisses) * 5.f;
+    eng::GameObject* panel = FailPanel.get();
+    if (auto* fail = panel ? panel->GetComponent< ::FailPanel>() : nullptr) {
+        fail->SetData(nearMisses, distanceMetres, coins);
+    } else {
+        eng::Debug::LogWarning("The HUD has no fail panel to show the result on");
+    }
+}
+
+eng::Coroutine Veloq_UIGameplayPanel::DeathMimicry() {
+    co_await eng::WaitForSeconds{1.5f};
+    deathMimicry_ = {};
+    Show(suiping, false);
+    Veloq_PlayerHandler* p = player.get();
+    if (p && !p->gameOver) p->Revive();
+}
+
+// --- per frame -----------------------------------------------------------------------
+
+void Veloq_UIGameplayPanel::Update() {
+    ReadKeys();
+    Veloq_PlayerHandler* p = player.get();
+    if (!p) return;
+    const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    const Mode mode = race ? race->mode : Mode::TimeAttack;
+    Show(timePanel, mode == Mode::OneWay || mode == Mode::TwoWay);
+    if (eng::Slider* gauge = bombSlider.get()) Show(gauge->gameObject(), mode == Mode::Bomb);
+
+    if (eng::Text* label = Speedtext.get()) {
+        const BikeControl* bike = p->GetComponent<BikeControl>();
+        label->SetText(UpdateSpeedDial(bike ? bike->speed : 0.f));
+    }
+}
+
+void Veloq_UIGameplayPanel::LateUpdate() {
+    Veloq_PlayerHandler* p = player.get();
+    if (!p) return;
+    Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+
+    if (eng::Text* label = distance.get()) label->SetText(eng::Format::F(p->distance, 2) + "KM");
+    if (eng::Text* label = timeLeft.get()) label->SetText(FormatTime(p->timeLeft));
+    if (eng::Slider* progress = SourseSlider.get()) progress->SetValueWithoutNotify(p->percentage);
+    Show(sudu, SpeedLinesShown(p->speed, ResultPanelShowing()));
+    if (race && race->mode == Mode::Bomb) {
+        if (eng::Slider* gauge = bombSlider.get()) gauge->SetValueWithoutNotify(p->bombGauge / 100.f);
+    }
+
+    if (nosBurning && race) {
+        race->nosTimeLeft -= eng::Time::deltaTime();
+        if (eng::Image* fill = NosFill()) fill->SetFillAmount(race->nosTimeLeft / NosGaugeSeconds);
+        if (race->nosTimeLeft < 0.f) {
+            race->nosTimeLeft = NosGaugeSeconds;
+            nosBurning = false;
+            p->StopNosGas();
+            RefreshNos();
+        }
+    }
+}
+
+bool Veloq_UIGameplayPanel::ResultPanelShowing() const { return panelOpen || exploded_ || Shown(TimeOutPanel); }
+
+void Veloq_UIGameplayPanel::ReadKeys() {
+    if (eng::Input::GetKeyDown(eng::KeyCode::N)) OnClickNosGas();
+    if (eng::Input::GetKeyDown(eng::KeyCode::X)) OnClickShift();
+    if (eng::Input::GetKeyDown(eng::KeyCode::Escape) || eng::Input::GetKeyDown(eng::KeyCode::P)) {
+        Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+        // Only a race in progress pauses: not a finished one, not over a
+        // result panel.
+        const Veloq_PlayerHandler* p = player.get();
+        if (race && p && !p->gameOver && !ResultPanelShowing()) race->Paused();
+    }
+}
+
+// --- controls --------------------------------------------------------------------------
+
+void Veloq_UIGameplayPanel::OnClickNosGas() {
+    Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    if (!race || !race->gameStarted) return;
+    // A press while a charge burns would spend the next charge for nothing.
+    if (nosBurning) return;
+    if (eng::Prefs::GetInt(PrefKeys::NosCount, PrefKeys::NosCountDefault) <= 0) {
+        AdsUtil* ads = AdsUtil::Instance();
+        if (!ads) return;
+        eng::Ref<Veloq_UIGameplayPanel> self = this;
+        ads->PlayRewardAds(
+            [self] {
+                eng::Prefs::SetInt(PrefKeys::NosCount, 1);
+                if (Veloq_UIGameplayPanel* hud = self.get()) hud->RefreshNos();
+            },
+            "0");
+        return;
+    }
+    Veloq_PlayerHandler* p = player.get();
+    if (!p) return;
+    nosBurning = true;
+    p->UseNosGas();
+    eng::Prefs::SetInt(PrefKeys::NosCount, 0);
+}
+
+void Veloq_UIGameplayPanel::RefreshNos() {
+    const bool charged = eng::Prefs::GetInt(PrefKeys::NosCount, PrefKeys::NosCountDefault) > 0;
+    if (eng::Image* fill = NosFill()) {
+        fill->SetFillAmount(charged ? 1.f : 0.f);
+        if (fill->gameObject()->activeSelf() != charged) fill->gameObject()->SetActive(charged);
+    }
+    if (eng::Button* button = NosGasBtn.get()) {
+        eng::Transform* t = button->transform();
+        if (t->childCount() > 1) {
+            eng::GameObject* badge = t->GetChild(1)->gameObject();
+            if (badge->activeSelf() == charged) badge->SetActive(!charged);
+        }
+    }
+}
+
+eng::Image* Veloq_UIGameplayPanel::NosFill() const {
+    eng::GameObject* gauge = NosBgObj.get();
+    if (!gauge || gauge->transform()->childCount() < 1) return nullptr;
+    return gauge->transform()->GetChild(0)->gameObject()->GetComponent<eng::Image>();
+}
+
+void Veloq_UIGameplayPanel::OnClickShift() {
+    Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    if (race && race->gameStarted) race->shiftOn = !race->shiftOn;
+}
+
+void Veloq_UIGameplayPanel::ShowTutorials() { Show(TutorialsPanel, true); }
+
+void Veloq_UIGameplayPanel::HideTutorials() {
+    eng::Prefs::SetInt(PrefKeys::Tutorials, 1);
+    Show(TutorialsPanel, false);
+}
+
+void Veloq_UIGameplayPanel::OnApplicationPause(bool paused) {
+    if (paused) AskForInterstitial();
+}

@@ -1,0 +1,120 @@
+// The race HUD: distance, time left, progress towards the finish, speed,
+// the bomb gauge, the NOS button with its charge and burn timer, the shift
+// button, the tutorial overlay, the speed-line and broken-screen overlays,
+// and the result panels it opens when the player handler reports a win, a
+// fail or a time-out. It also revives the rider 1.5 s after a fall.
+//
+// The component sits on an object that stays active for the whole race;
+// `content` (the HUD body) is shown while a player vehicle lives. Without a
+// player (before the spawn) the per-frame updates do nothing.
+//
+// NOS: the preference "NosCount" holds the charge (0 or 1; written as 1 when
+// absent). A press spends it and burns the race state's nosTimeLeft: 3 s plus
+// 0.5 s per NOS upgrade level for the first charge of a race (the bonus is
+// added once, when the player spawns), 3 s for each later one. With no
+// charge a press offers a rewarded ad that refills it. Presses before the
+// start delay ends, and while a charge is burning, are ignored.
+//
+// Speed lines (`sudu`) show at a handler speed of 100 and above, never while
+// a result panel (win, fail, time-out or the Bomb results) is open.
+//
+// Keyboard, for desktop play: N fires NOS, X flips the shift, Escape or P
+// toggles the pause (only while the race is on and no result panel is open).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Button;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+}  // namespace eng
+class Veloq_PlayerHandler;
+
+class Veloq_UIGameplayPanel : public eng::Behaviour {
+public:
+    // The seconds a full NOS gauge stands for.
+    static constexpr float NosGaugeSeconds = 3.f;
+    // Speed (the handler's figure) from which the speed lines show.
+    static constexpr float SpeedLinesSpeed = 100.f;
+    // Extra NOS seconds per upgrade level, for a race's first charge.
+    static constexpr float NosSecondsPerLevel = 0.5f;
+
+    // --- authored references -------------------------------------------------
+    eng::Ref<eng::GameObject> content;
+    eng::Ref<eng::Text> timeLeft;  // its parent object is the time panel
+    eng::Ref<eng::Text> distance;
+    eng::Ref<eng::Slider> SourseSlider;
+    eng::Ref<eng::Slider> bombSlider;  // shown in Bomb races only
+    eng::Ref<eng::Text> Speedtext;
+    eng::Ref<eng::GameObject> sudu;     // speed lines
+    eng::Ref<eng::GameObject> suiping;  // broken screen
+    eng::Ref<eng::GameObject> WinPanel;
+    eng::Ref<eng::GameObject> FailPanel;
+    eng::Ref<eng::GameObject> TimeOutPanel;
+    eng::Ref<eng::GameObject> TutorialsPanel;
+    eng::Ref<eng::Button> NosGasBtn;    // its second child is the watch-an-ad badge
+    eng::Ref<eng::GameObject> NosBgObj; // its first child is the fill image
+
+    // --- run-time state -------------------------------------------------------
+    eng::Ref<Veloq_PlayerHandler> player;
+    eng::Ref<eng::GameObject> timePanel;
+    bool panelOpen = false;   // a win or fail panel is showing
+    bool nosBurning = false;
+
+    // Seconds as "MM:SS.cc": whole minutes, the rest of the minute rounded to
+    // whole seconds, then the first two digits of the rest's milliseconds
+    // (83.25 -> "01:23.25", 59.75 -> "00:60.75", 0.07 -> "00:00.70").
+    // Negative or non-numeric input reads as 0: a clock never shows below
+    // zero.
+    static std::string FormatTime(double totalSeconds);
+    // Speed figure as the speed label shows it ("123KM/H").
+    static std::string UpdateSpeedDial(float speed);
+
+    // --- controls ----------------------------------------------------------------
+    void OnClickNosGas();
+    void OnClickShift();
+    void ShowTutorials();
+    void HideTutorials();
+    void RefreshNos();
+    // The platform calls this when the game goes to the background (true)
+    // or comes back (false); going away asks for an interstitial ad.
+    void OnApplicationPause(bool paused);
+
+    // The speed lines' rule, shared with tests: at or above 100 and only
+    // while no result panel is open.
+    static bool SpeedLinesShown(float speed, bool resultPanelOpen);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void OnPlayerSpawned(Veloq_PlayerHandler* spawned);
+    void OnPlayerDied();
+    void OnWin(int missCoins, int endMileageKm, int totalCoins);
+    void OnFail(bool isTimeOut, int nearMisses, int distanceMetres);
+    void OnRevive();
+    void OnDeathMimicry();
+    void OnTimeOut();
+    void ReadKeys();
+    bool ResultPanelShowing() const;
+    eng::Coroutine ShowFailPanel(int nearMisses, int distanceMetres);
+    eng::Coroutine DeathMimicry();
+    eng::Image* NosFill() const;
+
+    eng::Subscription spawned_, died_, win_, fail_, revive_, fall_, timeOut_;
+    eng::CoroutineHandle deathMimicry_;
+    bool nosBonusGiven_ = false;
+    bool exploded_ = false;  // the Bomb results are up
+};

@@ -1,0 +1,236 @@
+// The race HUD: the clock format, the speed lines, the NOS charge and burn,
+// the tutorial, the automatic revive and the score popups.
+#include <gtest/gtest.h>
+
+#include "HudTestSupport.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "race/hud/Veloq_UIDynamicScoreDisplayer.h"
+#include "race/hud/Veloq_UIGameplayPanel.h"
+
+namespace {
+
+using hudtest::Click;
+using hudtest::FillOf;
+using hudtest::HudTest;
+using hudtest::SliderValue;
+using hudtest::TextOf;
+
+TEST(FormatTime, MinutesRoundedSecondsAndTheFirstTwoMillisecondDigits) {
+    struct Case {
+        double seconds;
+        const char* shown;
+    } cases[] = {
+        {5.0, "00:05.00"},   {125.25, "02:05.25"}, {83.25, "01:23.25"},
+        {59.75, "00:60.75"},  // the seconds are rounded, the fraction kept
+        {0.07, "00:00.70"},   // the first two digits of 70 ms
+        {0.0, "00:00.00"},    {-2.5, "00:00.00"},  // a clock past zero reads zero
+    };
+    for (const Case& c : cases) EXPECT_EQ(Veloq_UIGameplayPanel::FormatTime(c.seconds), c.shown) << c.seconds;
+}
+
+TEST_F(HudTest, HudShowsThePlayersFiguresOnceHeSpawns) {
+    BuildHud();
+    Step();
+    EXPECT_FALSE(Shown("content"));  // nothing to show before a player exists
+
+    race->mode = Mode::OneWay;
+    SpawnPlayer();
+    player->distance = 2.537f;
+    player->timeLeft = 83.25f;
+    player->percentage = 0.4f;
+    bike->speed = 123.4f;
+    Step();
+    EXPECT_TRUE(Shown("content"));
+    EXPECT_EQ(TextOf(canvas, "distance"), "2.54KM");
+    EXPECT_EQ(TextOf(canvas, "timeLeft"), "01:23.25");
+    EXPECT_EQ(TextOf(canvas, "Speedtext"), "123KM/H");
+    EXPECT_FLOAT_EQ(SliderValue(canvas, "SourseSlider"), 0.4f);
+    EXPECT_TRUE(Shown("TimePanel"));
+    EXPECT_FALSE(Shown("bombSlider"));
+
+    race->mode = Mode::Bomb;
+    player->bombGauge = 25.f;
+    Step();
+    EXPECT_FALSE(Shown("TimePanel"));
+    ASSERT_TRUE(Shown("bombSlider"));
+    EXPECT_FLOAT_EQ(SliderValue(canvas, "bombSlider"), 0.25f);
+}
+
+TEST_F(HudTest, SpeedLinesFromOneHundredAndNeverOverAResultPanel) {
+    struct Case {
+        float speed;
+        const char* openPanel;  // nullptr: none
+        bool lines;
+    } cases[] = {
+        {99.9f, nullptr, false}, {100.f, nullptr, true},       {180.f, nullptr, true},
+        {150.f, "WinPanel", false}, {150.f, "TimeOutPanel", false}, {150.f, "GameOverPanel", false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        BuildHud();
+        SpawnPlayer();
+        const std::string open = c.openPanel ? c.openPanel : "";
+        if (open == "WinPanel") Veloq_PlayerHandler::OnWin.Raise(player, 0, 1, 535);
+        if (open == "TimeOutPanel") Veloq_PlayerHandler::OnTimeOut.Raise();
+        if (open == "GameOverPanel") Veloq_PlayerHandler::OnPlayerDied.Raise(player, {0, 0, 0, 0});
+        player->speed = c.speed;
+        Step();
+        EXPECT_EQ(Shown("sudu"), c.lines) << c.speed << " " << (c.openPanel ? c.openPanel : "");
+    }
+}
+
+TEST_F(HudTest, NosChargeBurnsItsSecondsThenOffersAnAdThatRefillsIt) {
+    BuildHud();
+    SpawnPlayer(/*nosLevel=*/2);
+    Step();
+    // A fresh profile holds one charge, shown as a full gauge without the ad badge.
+    EXPECT_EQ(eng::Prefs::GetInt("NosCount", -1), 1);
+    EXPECT_TRUE(Shown("NosFill"));
+    EXPECT_FALSE(Shown("NosAdBadge"));
+    EXPECT_FLOAT_EQ(race->nosTimeLeft, 4.f);  // 3 s + 0.5 s for each of the 2 levels
+
+    parts.hud->OnClickNosGas();  // before the start: ignored
+    EXPECT_FALSE(car->NewUseNos);
+    EXPECT_EQ(eng::Prefs::GetInt("NosCount", -1), 1);
+
+    race->gameStarted = true;
+    Click(canvas, "NosGasBtn");
+    EXPECT_TRUE(car->NewUseNos);
+    EXPECT_EQ(eng::Prefs::GetInt("NosCount", -1), 0);
+    parts.hud->OnClickNosGas();  // while burning: no ad, nothing spent
+    EXPECT_EQ(ads->rewardedShows, 0);
+
+    RunSeconds(3.9f);
+    EXPECT_TRUE(car->NewUseNos);
+    EXPECT_NEAR(FillOf(canvas, "NosFill"), 0.1f / 3.f, 0.02f);
+    RunSeconds(0.2f);
+    EXPECT_FALSE(car->NewUseNos);
+    EXPECT_FALSE(parts.hud->nosBurning);
+    EXPECT_FLOAT_EQ(race->nosTimeLeft, 3.f);  // later charges burn 3 s
+    EXPECT_FALSE(Shown("NosFill"));
+    EXPECT_TRUE(Shown("NosAdBadge"));
+
+    parts.hud->OnClickNosGas();
+    ASSERT_EQ(ads->rewardedShows, 1);
+    EXPECT_FALSE(car->NewUseNos);
+    ads->GrantReward();
+    EXPECT_EQ(eng::Prefs::GetInt("NosCount", -1), 1);
+    EXPECT_TRUE(Shown("NosFill"));
+    EXPECT_FALSE(Shown("NosAdBadge"));
+}
+
+TEST_F(HudTest, ShiftButtonFlipsTheShiftOnlyOnceStarted) {
+    BuildHud();
+    SpawnPlayer();
+    Click(canvas, "ShiftBtn");
+    EXPECT_FALSE(race->shiftOn);
+    race->gameStarted = true;
+    Click(canvas, "ShiftBtn");
+    EXPECT_TRUE(race->shiftOn);
+    Click(canvas, "ShiftBtn");
+    EXPECT_FALSE(race->shiftOn);
+}
+
+TEST_F(HudTest, KeysFireNosFlipTheShiftAndPauseOnlyARaceInProgress) {
+    BuildHud();
+    SpawnPlayer();
+    race->gameStarted = true;
+    eng::ScriptedInput& keys = eng::InputModule::Get().scripted();
+    keys.TapKey(eng::KeyCode::N);
+    keys.TapKey(eng::KeyCode::X);
+    keys.TapKey(eng::KeyCode::Escape);
+    Step();
+    EXPECT_TRUE(car->NewUseNos);
+    EXPECT_TRUE(race->shiftOn);
+    EXPECT_TRUE(race->paused);
+    keys.TapKey(eng::KeyCode::P);
+    Step();
+    EXPECT_FALSE(race->paused);
+
+    player->gameOver = true;  // won, failed or blown up: no pause any more
+    keys.TapKey(eng::KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(race->paused);
+}
+
+TEST_F(HudTest, TutorialComesAfterFourAndAHalfSecondsUntilDismissed) {
+    struct Case {
+        int stored;              // "Tutorials" before the race, -1 for absent
+        bool pressedMeanwhile;   // a touch control dismissed it before it came
+        bool shown;
+    } cases[] = {{-1, false, true}, {1, false, false}, {-1, true, false}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        if (c.stored >= 0) eng::Prefs::SetInt("Tutorials", c.stored);
+        BuildHud();
+        if (c.pressedMeanwhile) eng::Prefs::SetInt("Tutorials", 1);
+        RunSeconds(4.4f);
+        EXPECT_FALSE(Shown("TutorialsPanel"));
+        RunSeconds(0.2f);
+        EXPECT_EQ(Shown("TutorialsPanel"), c.shown) << c.stored << " " << c.pressedMeanwhile;
+        if (!c.shown) continue;
+        Click(canvas, "TutorialsCloseButton");
+        EXPECT_FALSE(Shown("TutorialsPanel"));
+        EXPECT_EQ(eng::Prefs::GetInt("Tutorials", 0), 1);
+    }
+}
+
+TEST_F(HudTest, FallenRiderIsRevivedAfterOneAndAHalfSecondsUnlessTheRaceFailed) {
+    BuildHud();
+    SpawnPlayer();
+    Step();
+    int revives = 0;
+    auto sub = Veloq_PlayerHandler::OnRevive.Subscribe([&] { ++revives; });
+
+    Veloq_PlayerHandler::OnDeathMimicry.Raise();
+    EXPECT_TRUE(Shown("suiping"));
+    RunSeconds(1.4f);
+    EXPECT_EQ(revives, 0);
+    RunSeconds(0.2f);
+    EXPECT_EQ(revives, 1);
+    EXPECT_FALSE(Shown("suiping"));
+    EXPECT_TRUE(player->reviveProtection);
+
+    // The time runs out while the rider lies on the road and the player
+    // gives up: the race stays failed.
+    Veloq_PlayerHandler::OnDeathMimicry.Raise();
+    player->NoAddTime();
+    RunSeconds(2.f);
+    EXPECT_EQ(revives, 1);
+    EXPECT_TRUE(player->gameOver);
+    EXPECT_TRUE(Shown("FailPanel"));
+}
+
+TEST_F(HudTest, PopupsFlashOnTheirSideForHalfASecond) {
+    BuildHud();
+    Step();
+    struct Case {
+        bool impact;
+        Side side;
+        const char* badge;  // nullptr: none
+    } cases[] = {{false, Side::Left, "LeftNearMiss"}, {false, Side::Right, "RightNearMiss"},
+                 {false, Side::Center, nullptr},      {true, Side::Left, "LeftImpact"},
+                 {true, Side::Right, "RightImpact"},  {true, Side::Center, nullptr}};
+    const char* badges[] = {"LeftNearMiss", "RightNearMiss", "LeftImpact", "RightImpact"};
+    for (const Case& c : cases) {
+        if (c.impact) Veloq_PlayerHandler::OnImpact.Raise(c.side);
+        else Veloq_PlayerHandler::OnNearMiss.Raise(nullptr, 100, c.side);
+        for (const char* b : badges) {
+            EXPECT_EQ(Shown(b), c.badge && std::string(c.badge) == b) << b << " for side " << static_cast<int>(c.side);
+        }
+        RunSeconds(0.55f);
+        for (const char* b : badges) EXPECT_FALSE(Shown(b)) << b;
+    }
+    EXPECT_EQ(Veloq_UIDynamicScoreDisplayer::Instance(), parts.popups);
+}
+
+}  // namespace
