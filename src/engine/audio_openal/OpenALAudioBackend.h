@@ -27,7 +27,8 @@
 //    speed of sound 343.3 m/s, scaled per voice by dopplerLevel x spatial
 //    blend) and applied as pitch, so every voice can have its own level.
 //  - Everything a frame changes is committed in EndFrame in one batch:
-//    parameters first, then starts, so no voice is heard at a stale gain.
+//    parameters first, then starts, seeks and pauses, so no voice is heard
+//    at a stale gain. Stops take effect at once.
 //
 // No call throws and a failing AL call is logged (a few times, not every
 // frame). A backend whose device did not open (isOpen() false) accepts every

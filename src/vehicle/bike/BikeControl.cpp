@@ -10,9 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/TrailRenderer.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/Drivo_MobileButtons.h"
@@ -31,7 +29,6 @@ constexpr float kCoastDrag = 0.15f;
 constexpr float kEngineBrakeTorque = 3000.0f;
 constexpr float kLimiterBrakeTorque = 2000.0f;
 constexpr float kAirborneForce = 10000.0f;
-constexpr float kBrakeLightOn = 8.0f;
 constexpr float kNitroExhaustRate = 50.0f;
 // The rear grip divides by the slip factor, which starts at 0; it is never
 // allowed below this so that the first steps do not divide by zero.

@@ -16,7 +16,6 @@
 
 using eng::Mathf;
 using eng::Quaternion;
-using eng::Vector3;
 
 namespace {
 
