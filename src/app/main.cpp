@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "content/race/HeadlessRace.h"
+#include "content/sounds/SynthesisedSounds.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
 
     OpenProfile(opt);
     if (opt.seed) eng::Random::InitState(*opt.seed);
+    // Before any content registers placeholder clips of its own.
+    content::RegisterSynthesisedSounds();
 
     if (!opt.headless) {
         eng::Debug::LogWarning("This build has no window yet; running a headless race");
