@@ -58,6 +58,29 @@ const BoneDef kBones[] = {
     {HumanBodyBones::RightFoot, "RightFoot", 13, {0.2f, -0.48f, 0.1f}, {0.2f, -0.5f, 0.26f}, 0.045f, 0.0f, Run::Down, false},
 };
 constexpr int kBoneTableSize = static_cast<int>(sizeof(kBones) / sizeof(kBones[0]));
+
+// How far each jointed bone may turn from the seated pose (degrees): twist
+// about the bone, swing1 bending it forward and back, swing2 sideways.
+// Knees and elbows bend, but hardly twist or splay.
+struct JointRange {
+    float twist, swing1, swing2;
+};
+
+JointRange RangeOf(HumanBodyBones bone) {
+    switch (bone) {
+        case HumanBodyBones::Spine: return {30.0f, 45.0f, 30.0f};
+        case HumanBodyBones::Head: return {50.0f, 40.0f, 30.0f};
+        case HumanBodyBones::LeftUpperArm:
+        case HumanBodyBones::RightUpperArm: return {60.0f, 80.0f, 70.0f};
+        case HumanBodyBones::LeftLowerArm:
+        case HumanBodyBones::RightLowerArm: return {30.0f, 75.0f, 10.0f};
+        case HumanBodyBones::LeftUpperLeg:
+        case HumanBodyBones::RightUpperLeg: return {30.0f, 75.0f, 40.0f};
+        case HumanBodyBones::LeftLowerLeg:
+        case HumanBodyBones::RightLowerLeg: return {10.0f, 75.0f, 10.0f};
+        default: return {30.0f, 45.0f, 30.0f};
+    }
+}
 constexpr float kPelvisWidth = 0.32f;
 
 std::shared_ptr<eng::Mesh> OffsetMesh(const std::shared_ptr<eng::Mesh>& shape, const Vector3& offset) {
@@ -162,11 +185,18 @@ RiderParts BuildRider(eng::Transform* seat, const Vector3& seatLocal, const eng:
             rb->SetIsKinematic(true);
             bodyOf[i] = rb;
             parts.bodies.push_back(rb);
-            // Each body hangs from the nearest body above it.
+            // Each body hangs from the nearest body above it, at the bone's
+            // root; the bone runs along its local y.
             for (int p = d.parent; p >= 0; p = kBones[p].parent) {
                 if (bodyOf[p]) {
                     auto* joint = go->AddComponent<RagdollJoint>();
-                    joint->connectedBody = bodyOf[p];
+                    joint->SetAxis(d.run == Run::Up ? Vector3::up() : Vector3::down());
+                    joint->SetSwingAxis(Vector3::right());
+                    const JointRange range = RangeOf(d.bone);
+                    joint->SetTwistLimits(-range.twist, range.twist);
+                    joint->SetSwing1Limit(range.swing1);
+                    joint->SetSwing2Limit(range.swing2);
+                    joint->SetConnectedBody(bodyOf[p]);
                     break;
                 }
             }

@@ -8,6 +8,8 @@
 //  BodyData      one per enabled rigid body: the btRigidBody with a compound
 //                shape of its colliders, offset so that the body origin is
 //                the centre of mass
+//  JointData     one per enabled joint: its constraint while both bodies are
+//                in the world
 //  WorldImpl     the Bullet world, the registries, the sync and the step
 //
 // Every btCollisionObject carries an ObjectTag as its user pointer and every
@@ -20,6 +22,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +33,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeDesc.h"
 #include "engine/physics/WheelCollider.h"
@@ -40,6 +44,7 @@ namespace eng::detail {
 
 class BodyData;
 class ColliderData;
+class JointData;
 class WorldImpl;
 
 // --- conversions ----------------------------------------------------------------
@@ -160,6 +165,28 @@ public:
     btTransform ComTransformFor(const Vector3& objectPos, const Quaternion& objectRot) const;
 };
 
+class JointData {
+public:
+    Joint* owner = nullptr;
+    uint32_t id = 0;
+    BodyData* a = nullptr;  // the body on the joint's object
+    BodyData* b = nullptr;  // the connected body; nullptr for a joint to the world
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    btJointFeedback feedback;
+    bool pending = true;  // to be made once both bodies are in the world
+    bool warned = false;  // the missing body has been logged
+    bool breaking = false;
+    float breakValue = 0.0f;
+    int depth = 0;
+    // Joint frames in the bodies' object space (unscaled; world space for the
+    // world's side), and the centres of mass Bullet's frames were set for.
+    btTransform frameA = btTransform::getIdentity();
+    btTransform frameB = btTransform::getIdentity();
+    Vector3 comA, comB;
+
+    bool live() const { return constraint != nullptr; }
+};
+
 // The internal world: Bullet objects, registries, sync and step.
 class WorldImpl {
 public:
@@ -173,7 +200,11 @@ public:
     void RemoveCollider(ColliderData* data);
     BodyData* AddBody(Rigidbody& body);
     void RemoveBody(BodyData* data);
-    bool empty() const { return colliders_.empty() && bodies_.empty(); }
+    JointData* AddJoint(Joint& joint);
+    void RemoveJoint(JointData* data);
+    // The joint is made again at the next sync (its settings changed).
+    void RemakeJoint(JointData& data);
+    bool empty() const { return colliders_.empty() && bodies_.empty() && joints_.empty(); }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int colliderCount() const;
 
@@ -191,6 +222,15 @@ public:
     void RebuildBody(BodyData& b);  // out of and back into the world (kinematic switch)
     void TeleportBody(BodyData& b, const Vector3& pos, const Quaternion& rot, bool keepVelocity);
     void ShiftCenterOfMass(BodyData& b);
+
+    // --- joints (WorldJoints.cpp) ------------------------------------------------------
+    // Makes pending joints, follows moved centres of mass, switches joints
+    // off while neither body is dynamic.
+    void SyncJoints();
+    // After a tick: projection and break checks.
+    void PostTickJoints();
+    // After the step: broken joints leave and are reported.
+    void FinishBrokenJoints();
 
     // --- step (WorldStep.cpp) --------------------------------------------------------------
     void Step(float dt);
@@ -230,6 +270,10 @@ private:
     void WriteBack();
     void PlaceTransform(BodyData& b, float alpha);
     void EnforceLocks(BodyData& b, bool afterTick);
+    void MakeJoint(JointData& j, BodyData& a, BodyData* b);
+    void DropConstraint(JointData& j);
+    void ReleaseJointsOf(const BodyData& b);
+    void SetJointFrames(JointData& j);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -242,6 +286,8 @@ private:
     std::vector<std::unique_ptr<BodyData>> bodyStore_;
     std::vector<ColliderData*> colliders_;
     std::vector<BodyData*> bodies_;
+    std::vector<std::unique_ptr<JointData>> jointStore_;
+    std::vector<JointData*> joints_;  // parents' joints first
     ContactTracker contacts_;
 
     uint32_t nextId_ = 1;
@@ -250,6 +296,7 @@ private:
     uint64_t steps_ = 0;
     float stepDt_ = 0.02f;
     bool attachDirty_ = true;
+    bool jointsDirty_ = false;
     bool stepping_ = false;
     bool hasInterpolated_ = false;
 };
@@ -276,6 +323,18 @@ struct BodyAccess {
     static Vector3& StoredAngularVelocity(Rigidbody& b) { return b.angularVelocity_; }
     static bool centerOfMassSet(const Rigidbody& b) { return b.centerOfMassSet_; }
     static const Vector3& storedCenterOfMass(const Rigidbody& b) { return b.centerOfMass_; }
+};
+
+struct JointAccess {
+    static JointData*& Data(Joint& j) { return j.data_; }
+    static void Limits(const Joint& j, JointLimits& out) { j.DescribeLimits(out); }
+    static Vector3 SecondaryAxis(const Joint& j) { return j.secondaryAxis(); }
+    static bool connectedSet(const Joint& j) { return j.connectedSet_; }
+    static Vector3& ConnectedAnchor(Joint& j) { return j.connectedAnchor_; }
+    static bool& HasRest(Joint& j) { return j.hasRest_; }
+    static Quaternion& RestRotation(Joint& j) { return j.restRotation_; }
+    static bool& Broken(Joint& j) { return j.broken_; }
+    static bool& ConnectedAnchorKnown(Joint& j) { return j.connectedAnchorKnown_; }
 };
 
 }  // namespace eng::detail

@@ -284,7 +284,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     if (length <= 0.0f) return false;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     ClosestRay cb(from, to, MakeFilter(layerMask, triggers));
-    w->world().rayTest(from, to, cb);
+    detail::RayTest(w->world(), from, to, cb);
     if (!cb.hasHit() || !cb.hit) return false;
     FillHit(hit, *cb.hit, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction * length);
     return true;
@@ -312,7 +312,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     if (length <= 0.0f) return hits;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     AllRays cb(from, to, MakeFilter(layerMask, triggers));
-    w->world().rayTest(from, to, cb);
+    detail::RayTest(w->world(), from, to, cb);
     std::sort(cb.entries.begin(), cb.entries.end(),
               [](const AllRays::Entry& a, const AllRays::Entry& b) { return a.fraction < b.fraction; });
     hits.reserve(cb.entries.size());

@@ -148,6 +148,90 @@ btTransform ResultShapeTransform(const btCollisionObject* object, int childIndex
     return t;
 }
 
+namespace {
+
+bool Exact(const btCollisionShape* shape) {
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+        case SPHERE_SHAPE_PROXYTYPE:
+        case CAPSULE_SHAPE_PROXYTYPE: return true;
+        default: return false;
+    }
+}
+
+// The broadphase walk of btCollisionWorld::rayTest with our narrow phase.
+class ExactRayCallback final : public btBroadphaseRayCallback {
+public:
+    ExactRayCallback(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from_(from), to_(to), result_(result) {
+        fromT_.setIdentity();
+        fromT_.setOrigin(from);
+        toT_.setIdentity();
+        toT_.setOrigin(to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& placed = object->getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            bool others = false;
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                if (!Exact(child)) {
+                    others = true;
+                    continue;
+                }
+                Report(object, child, placed * compound->getChildTransform(i), i);
+            }
+            // Bullet's pass sees the exact children again; the callbacks
+            // refine those hits to the same answer.
+            if (others) btCollisionWorld::rayTestSingle(fromT_, toT_, object, shape, placed, result_);
+        } else if (Exact(shape)) {
+            Report(object, shape, placed, -1);
+        } else {
+            btCollisionWorld::rayTestSingle(fromT_, toT_, object, shape, placed, result_);
+        }
+        return true;
+    }
+
+private:
+    void Report(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& placed,
+                int child) {
+        btScalar fraction = 1;
+        btVector3 normal;
+        if (RefineRay(shape, placed, from_, to_, fraction, normal) != RayRefinement::Hit) return;
+        if (fraction > result_.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult r(object, child >= 0 ? &info : nullptr, normal, fraction);
+        result_.addSingleResult(r, true);
+    }
+
+    btVector3 from_, to_;
+    btTransform fromT_, toT_;
+    btCollisionWorld::RayResultCallback& result_;
+};
+
+}  // namespace
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback) {
+    ExactRayCallback walk(from, to, callback);
+    world.getBroadphase()->rayTest(from, to, walk);
+}
+
 bool RefineResult(btCollisionWorld::LocalRayResult& result, const btVector3& from, const btVector3& to) {
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     const btCollisionShape* shape = nullptr;

@@ -1,10 +1,12 @@
 // Exact ray hits on boxes, spheres and capsules (internal).
 //
-// Bullet casts rays against convex shapes iteratively; on large boxes the
-// default method is off by a centimetre or more and the error changes from
-// step to step, which a suspension spring turns into jitter. The queries and
-// the wheels therefore recompute hits on these shapes in closed form and use
-// Bullet's answer only for the broadphase and for other shapes.
+// Bullet casts rays against convex shapes iteratively (a convex cast), and
+// in single precision that goes badly wrong on long shapes: against a road
+// box a few hundred metres long or more it is off by centimetres and, worse,
+// misses outright in most places (the cast's error grows with the size of
+// the shape, not of the ray). The queries and the wheels therefore test
+// these shapes in closed form themselves, for every object the broadphase
+// passes, and leave only the other shapes (meshes, hulls) to Bullet.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -22,6 +24,14 @@ RayRefinement RefineRay(const btCollisionShape* shape, const btTransform& shapeW
 // Where the shape of a ray result sits in the world: the object's transform,
 // or, for a compound child, the body's times the child's.
 btTransform ResultShapeTransform(const btCollisionObject* object, int childIndex, const btCollisionShape*& shape);
+
+// btCollisionWorld::rayTest, with boxes, spheres and capsules (standalone or
+// compound children) hit in closed form: each exact hit reaches the
+// callback's addSingleResult like one of Bullet's (world-space normal; the
+// compound child index in m_localShapeInfo->m_triangleIndex). Objects with
+// other shapes go through Bullet's narrow phase as before.
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback);
 
 // Applies RefineRay to a ray result in place. Returns false when the exact
 // test finds no hit.

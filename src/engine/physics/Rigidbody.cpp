@@ -21,6 +21,11 @@ detail::WorldImpl* Synced() {
     return w;
 }
 
+// Whether game code moved the transform since the body last read or wrote it.
+bool TransformMoved(const detail::BodyData& b, const Transform& t) {
+    return !detail::Same(t.position(), b.seenPos) || !detail::Same(t.rotation(), b.seenRot);
+}
+
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -133,7 +138,9 @@ void Rigidbody::SetPosition(const Vector3& value) {
     if (!Finite(value)) return;
     Transform* t = transform();
     if (data_) {
-        const Quaternion rot = rotation();
+        // Game code may have turned the transform since the last sync (the
+        // teleport is still pending): that turn wins over the body's old one.
+        const Quaternion rot = TransformMoved(*data_, *t) ? t->rotation() : rotation();
         t->SetPositionAndRotation(value, rot);
         if (detail::WorldImpl* w = detail::CurrentWorld()) w->TeleportBody(*data_, t->position(), t->rotation(), true);
     } else {
@@ -149,7 +156,7 @@ Quaternion Rigidbody::rotation() const {
 void Rigidbody::SetRotation(const Quaternion& value) {
     Transform* t = transform();
     if (data_) {
-        const Vector3 pos = position();
+        const Vector3 pos = TransformMoved(*data_, *t) ? t->position() : position();
         t->SetPositionAndRotation(pos, value.normalized());
         if (detail::WorldImpl* w = detail::CurrentWorld()) w->TeleportBody(*data_, t->position(), t->rotation(), true);
     } else {

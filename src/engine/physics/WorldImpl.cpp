@@ -148,9 +148,16 @@ WorldImpl::WorldImpl() {
     bodies_.reserve(16);
     colliderStore_.reserve(64);
     bodyStore_.reserve(16);
+    joints_.reserve(16);
+    jointStore_.reserve(16);
 }
 
 WorldImpl::~WorldImpl() {
+    for (auto& j : jointStore_) {
+        if (j->constraint) world_->removeConstraint(j->constraint.get());
+        j->constraint.reset();
+        if (j->owner) JointAccess::Data(*j->owner) = nullptr;
+    }
     for (auto& c : colliderStore_) {
         if (c->object && c->object->getBroadphaseHandle()) world_->removeCollisionObject(c->object.get());
         if (c->owner) ColliderAccess::Data(*c->owner) = nullptr;
@@ -160,6 +167,7 @@ WorldImpl::~WorldImpl() {
         if (b->owner) BodyAccess::Data(*b->owner) = nullptr;
     }
     world_.reset();
+    jointStore_.clear();
     colliderStore_.clear();
     bodyStore_.clear();
 }
@@ -250,6 +258,7 @@ BodyData* WorldImpl::AddBody(Rigidbody& rb) {
     bodies_.push_back(raw);
     RebuildBody(*raw);
     attachDirty_ = true;
+    jointsDirty_ = true;
     return raw;
 }
 
@@ -259,6 +268,8 @@ void WorldImpl::RemoveBody(BodyData* b) {
         BodyAccess::StoredVelocity(*b->owner) = FromBt(b->body->getLinearVelocity());
         BodyAccess::StoredAngularVelocity(*b->owner) = FromBt(b->body->getAngularVelocity());
     }
+    // Its joints go first: their constraints point at the Bullet body.
+    ReleaseJointsOf(*b);
     // Everything attached finds a new owner (or turns static) at the next sync.
     std::vector<ColliderData*> attached;
     attached.reserve(b->children.size() + b->triggers.size() + b->wheels.size());

@@ -89,6 +89,7 @@ void WorldImpl::Step(float dt) {
     // Queries between steps should find bodies where they are now, not where
     // the broadphase saw them before the integration.
     world_->updateAabbs();
+    FinishBrokenJoints();
     contacts_.Dispatch();
 }
 
@@ -136,6 +137,7 @@ void WorldImpl::PostTick(float) {
         btVector3 w = rb.getAngularVelocity();
         if (w.length2() > maxW * maxW) rb.setAngularVelocity(w * (maxW / w.length()));
     }
+    PostTickJoints();
     contacts_.Collect(*dispatcher_);
 }
 
@@ -243,7 +245,7 @@ void WorldImpl::RunWheels(BodyData& b, float dt) {
         WheelRay(chassis, w, from, dir, length);
         const btVector3 bf = ToBt(from), bt = ToBt(from + dir * length);
         WheelRayCallback ray(bf, bt, &b, c->layer);
-        world_->rayTest(bf, bt, ray);
+        RayTest(*world_, bf, bt, ray);
         if (ray.hasHit() && ray.hit) {
             w.ground.hit = true;
             w.ground.point = FromBt(ray.m_hitPointWorld);

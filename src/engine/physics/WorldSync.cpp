@@ -84,6 +84,7 @@ void WorldImpl::SyncStructure() {
         if (b->compoundDirty) RebuildCompound(*b);
         else if (b->massDirty) ApplyMassProperties(*b);
     }
+    SyncJoints();
 }
 
 void WorldImpl::SyncTransforms() {

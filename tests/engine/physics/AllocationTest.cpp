@@ -5,6 +5,7 @@
 #include <new>
 
 #include "PhysicsTestSupport.h"
+#include "engine/physics/CharacterJoint.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -56,4 +57,27 @@ TEST_F(PhysicsTest, SteadyStateStepsDoNotAllocate) {
     EXPECT_EQ(after - before, 0) << "allocations in 100 steps";
     EXPECT_GT(car->GetComponent<eng::Rigidbody>()->velocity().z, 0.1f) << "the scene was really running";
     (void)listener;
+}
+
+// A swinging chain of jointed bodies: the joints reuse their constraints.
+TEST_F(PhysicsTest, JointedChainStepsDoNotAllocate) {
+    eng::Rigidbody* above = Box("Top", Vector3(0, 6, 0), Vector3(0.3f, 0.3f, 0.3f), 1.0f)->GetComponent<eng::Rigidbody>();
+    above->SetIsKinematic(true);
+    for (int i = 0; i < 5; ++i) {
+        eng::GameObject* link = Box("Link" + std::to_string(i), Vector3(0, 5.35f - 0.5f * static_cast<float>(i), 0),
+                                    Vector3(0.1f, 0.5f, 0.1f), 1.0f);
+        auto* joint = link->AddComponent<eng::CharacterJoint>();
+        joint->SetAnchor(Vector3(0, 0.25f, 0));
+        joint->SetConnectedBody(above);
+        joint->SetEnableProjection(true);
+        above = link->GetComponent<eng::Rigidbody>();
+        above->SetNeverSleep(true);
+    }
+    above->SetVelocity(Vector3(4, 0, 0));
+    Seconds(1.0f);
+    const long before = g_allocations.load();
+    Steps(100);
+    const long after = g_allocations.load();
+    EXPECT_EQ(after - before, 0) << "allocations in 100 steps";
+    EXPECT_GT(above->velocity().magnitude(), 0.05f) << "the chain was really swinging";
 }

@@ -177,3 +177,22 @@ TEST_F(RayScene, QueriesSeeTransformsMovedThisFrame) {
     ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
     EXPECT_NEAR(hit.distance, 1.75f, 1e-3f);
 }
+
+// A road laid as one box ten kilometres long is hit everywhere along it, at
+// its surface.
+TEST_F(PhysicsTest, RaycastHitsAVeryLongBoxAlongItsWholeLength) {
+    Box("Road", Vector3(0, -0.5f, 4900), Vector3(12, 1, 10000));
+    int misses = 0;
+    float worst = 0.0f;
+    for (float z = -90.0f; z < 9890.0f; z += 7.3f) {
+        eng::RaycastHit hit;
+        if (!eng::Physics::Raycast(Vector3(2.1f, 0.6f, z), Vector3::down(), hit, 1.0f)) {
+            ++misses;
+            continue;
+        }
+        worst = std::max(worst, std::fabs(hit.point.y));
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_LT(worst, 1e-4f);
+    EXPECT_EQ(eng::Physics::RaycastAll(Vector3(0, 0.6f, 5000), Vector3::down(), 1.0f).size(), 1u);
+}

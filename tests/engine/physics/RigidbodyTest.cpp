@@ -272,3 +272,30 @@ TEST_F(PhysicsTest, WorldComesAndGoesWithItsComponents) {
     EXPECT_EQ(eng::PhysicsWorld::Get().stepCount(), 5u);
     EXPECT_LT(again->transform()->position().y, 5.0f);
 }
+
+// Game code turning (or moving) the transform and then setting the other half
+// of the pose on the body in the same frame: both halves must survive.
+TEST_F(PhysicsTest, SettingHalfThePoseKeepsTheOtherHalfJustSetOnTheTransform) {
+    eng::GameObject* box = Box("Car", Vector3(0, 5, 0), Vector3(1, 1, 1), 1.0f);
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    Steps(1);
+    const Quaternion facing = Quaternion::Euler(0, 90, 0);
+
+    box->transform()->SetRotation(facing);
+    rb->SetPosition(Vector3(3, 5, 7));
+    EXPECT_LT(Quaternion::Angle(rb->rotation(), facing), 0.01f);
+    EXPECT_LT(Quaternion::Angle(box->transform()->rotation(), facing), 0.01f);
+
+    box->transform()->SetPosition(Vector3(-4, 6, 1));
+    rb->SetRotation(Quaternion::identity());
+    EXPECT_LT(Vector3::Distance(rb->position(), Vector3(-4, 6, 1)), 1e-4f);
+
+    Steps(1);
+    EXPECT_LT(Vector3::Distance(box->transform()->position(), Vector3(-4, 6, 1)), 1e-4f);
+    EXPECT_LT(Quaternion::Angle(box->transform()->rotation(), Quaternion::identity()), 0.01f);
+
+    // Without a pending change the body's own pose is the other half.
+    rb->SetPosition(Vector3(0, 2, 0));
+    EXPECT_LT(Quaternion::Angle(box->transform()->rotation(), Quaternion::identity()), 0.01f);
+}

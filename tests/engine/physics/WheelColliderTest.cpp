@@ -263,4 +263,29 @@ TEST_F(VehicleTest, WheelsInTheAirReportNoGroundAndLandAgain) {
     EXPECT_TRUE(wheels[1]->isGrounded());
 }
 
+// One road box two kilometres long: Bullet's own ray test against a shape
+// that size misses in most places, so this catches a wheel ray that falls
+// back to it.
+TEST_F(VehicleTest, StaysGroundedAlongOneLongRoadBox) {
+    constexpr float kLength = 2000.0f;
+    Build(kCar, 35000.0f, 0.5f);
+    eng::GameObject::Find("Ground")->SetActive(false);
+    Box("Road", Vector3(0, -0.5f, kLength * 0.5f - 20.0f), Vector3(12, 1, kLength));
+    Seconds(0.5f);
+    rb->SetVelocity(Vector3(0, 0, 45.0f));
+    int airborneSteps = 0;
+    float firstMiss = -1.0f;
+    while (body->transform()->position().z < kLength - 60.0f && rb->velocity().z > 1.0f) {
+        Steps(1);
+        for (WheelCollider* w : wheels) {
+            if (w->isGrounded()) continue;
+            ++airborneSteps;
+            if (firstMiss < 0.0f) firstMiss = body->transform()->position().z;
+        }
+    }
+    EXPECT_GT(body->transform()->position().z, kLength - 60.0f) << "the car rolled to the far end";
+    EXPECT_EQ(airborneSteps, 0) << "first lost the road at z = " << firstMiss;
+    EXPECT_NEAR(body->transform()->position().y, kCar.radius + 0.5f * kCar.travel - kCar.wheels[0].y, 0.02f);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The rider: falling off as a ragdoll and getting back on, the animator
 // parameters he is driven by, and where his hands and feet go.
 #include <algorithm>
+#include <vector>
 
 #include "BikeTestSupport.h"
 #include "engine/audio/AudioSource.h"
@@ -75,16 +76,26 @@ TEST_F(BikeRiderTest, FallsToTheRoadAsARagdollAndIsSeatedAgain) {
     EXPECT_EQ(fallen.dynamicBodies, riding.kinematicBodies);
 
     // The request stays set while he lies there: the sound still plays once.
-    // Once he has stopped moving, the ragdoll falls asleep.
+    // He comes to rest: a full second with no bone moving more than a
+    // millimetre a step (asleep, or lying against the crashed bike, which
+    // never sleeps and so keeps whatever touches it awake).
     float maxSeparation = 0.0f;
     auto bodies = Must(rider->player).gameObject()->GetComponentsInChildren<eng::Rigidbody>();
-    auto asleep = [&] { return std::all_of(bodies.begin(), bodies.end(), [](auto* rb) { return rb->IsSleeping(); }); };
-    for (int i = 0; i < static_cast<int>(8.0f / kStep) && (i < static_cast<int>(3.0f / kStep) || !asleep()); ++i) {
+    std::vector<Vector3> last;
+    for (auto* rb : bodies) last.push_back(rb->worldCenterOfMass());
+    float quiet = 0.0f;
+    for (int i = 0; i < static_cast<int>(8.0f / kStep) && (i < static_cast<int>(3.0f / kStep) || quiet < 1.0f); ++i) {
         Frames(1);
         for (auto* j : Must(rider->player).gameObject()->GetComponentsInChildren<RagdollJoint>())
             maxSeparation = std::max(maxSeparation, j->Separation());
+        float moved = 0.0f;
+        for (size_t b = 0; b < bodies.size(); ++b) {
+            moved = std::max(moved, Vector3::Distance(bodies[b]->worldCenterOfMass(), last[b]));
+            last[b] = bodies[b]->worldCenterOfMass();
+        }
+        quiet = moved < 0.001f ? quiet + kStep : 0.0f;
     }
-    EXPECT_TRUE(asleep()) << "still twitching after 8 s";
+    EXPECT_GE(quiet, 1.0f) << "still twitching after 8 s";
     EXPECT_EQ(PlayCount(Must(rider->crashSound)), 1);
     EXPECT_FALSE(Must(rider->crashSound).isPlaying()) << "the clip ran out: it was not restarted";
     // Crashed: the wheel rays are off and the wheel meshes collide instead.
@@ -100,11 +111,14 @@ TEST_F(BikeRiderTest, FallsToTheRoadAsARagdollAndIsSeatedAgain) {
     EXPECT_LT(hips, 0.35f);
     for (auto* rb : Must(rider->player).gameObject()->GetComponentsInChildren<eng::Rigidbody>())
         EXPECT_GT(rb->worldCenterOfMass().y, 0.0f) << rb->name() << " under the road";
-    // Hitting the road stretches the joints for a moment; lying there they
-    // hold, give or take a few centimetres.
-    EXPECT_LT(maxSeparation, 0.3f) << "a joint came apart";
-    for (auto* j : Must(rider->player).gameObject()->GetComponentsInChildren<RagdollJoint>())
-        EXPECT_LT(j->Separation(), 0.06f) << j->name();
+    // Hitting the road may stretch a joint for a moment; lying there they hold.
+    EXPECT_LT(maxSeparation, 0.1f) << "a joint came apart";
+    auto joints = Must(rider->player).gameObject()->GetComponentsInChildren<RagdollJoint>();
+    EXPECT_EQ(joints.size(), static_cast<size_t>(fallen.dynamicBodies - 1)) << "every bone but the hips hangs from one";
+    for (auto* j : joints) {
+        EXPECT_TRUE(j->isActive()) << j->name();
+        EXPECT_LT(j->Separation(), 0.02f) << j->name();
+    }
 
     rider->IsPlayerDie = false;
     rider->IsPlayerRest = true;
