@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
+#include "race/Veloq_PlayerHandler.h"
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/Drivo_SceneManager.h"
 #include "world/Veloq_RoadPooling.h"
@@ -103,5 +104,11 @@ void Veloq_FixFloatingOrigin::ResetBack() {
         }
     }
     eng::DestroyImmediate(shiftParent);
+    // The player handler measures distance from its last position; that
+    // position moves with the world, or every shift would count zLimit
+    // metres ridden.
+    if (player) {
+        if (auto* handler = player->GetComponent<Veloq_PlayerHandler>()) handler->previousPosition += offset;
+    }
     ++shiftCount_;
 }
