@@ -1,12 +1,15 @@
 // veloq: the game's executable. Parses the command line, opens the profile
 // and the log, registers the content and runs the game: a headless race with
 // a one-line summary, or (with a display) the windowed game.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/WindowedGame.h"
 #include "content/race/HeadlessRace.h"
 #include "content/sounds/SynthesisedSounds.h"
 #include "engine/core/Application.h"
@@ -34,20 +37,26 @@ void OpenProfile(const app::Options& opt) {
     eng::Application::SetPersistentDataPath(dataDir.string());
 }
 
-int RunHeadless(const app::Options& opt) {
-    race_content::HeadlessRaceOptions race;
-    race.scene = opt.scene;
+// The mode from the command line, else the stored choice; nullopt (with
+// the reason on stderr) for a name that is not a mode.
+std::optional<Mode> ChosenMode(const app::Options& opt) {
     if (opt.mode) {
         auto mode = race_content::ParseMode(*opt.mode);
         if (!mode) {
             std::fprintf(stderr, "veloq: unknown mode %s (OneWay, TwoWay, TimeAttack or Bomb)\n", opt.mode->c_str());
-            return 2;
         }
-        race.mode = *mode;
-    } else {
-        const int stored = eng::Prefs::GetInt(PrefKeys::SelectedModeIndex, 0);
-        race.mode = stored >= 0 && stored <= 3 ? static_cast<Mode>(stored) : Mode::OneWay;
+        return mode;
     }
+    const int stored = eng::Prefs::GetInt(PrefKeys::SelectedModeIndex, 0);
+    return stored >= 0 && stored <= 3 ? static_cast<Mode>(stored) : Mode::OneWay;
+}
+
+int RunHeadless(const app::Options& opt) {
+    race_content::HeadlessRaceOptions race;
+    race.scene = opt.scene;
+    const std::optional<Mode> mode = ChosenMode(opt);
+    if (!mode) return 2;
+    race.mode = *mode;
     race.level = opt.level ? *opt.level : eng::Prefs::GetInt(PrefKeys::Level, 0);
     race.carIndex = opt.car;
     race.autopilot = opt.autopilot;
@@ -59,6 +68,44 @@ int RunHeadless(const app::Options& opt) {
     race_content::HeadlessRaceSummary summary = race_content::RunHeadlessRace(race);
     std::puts(race_content::SummaryJson(summary).c_str());
     return summary.result == "error" ? 1 : 0;
+}
+
+// The game in a window. Playing in a window, the player rides unless
+// --autopilot is given; a screenshot run rides with the autopilot unless
+// --no-autopilot is given. Without a display the game falls back to a
+// headless race, as before there was a window; a screenshot run fails
+// instead, since its picture cannot be made.
+int RunWindowed(const app::Options& opt, const std::vector<std::string>& args) {
+    const std::optional<Mode> mode = ChosenMode(opt);
+    if (!mode) return 2;
+    app::WindowedGameOptions w;
+    w.scene = opt.scene;
+    w.mode = *mode;
+    w.level = opt.level ? *opt.level : eng::Prefs::GetInt(PrefKeys::Level, 0);
+    w.carIndex = opt.car;
+    w.screenshotPath = opt.screenshot;
+    if (!opt.screenshot.empty()) w.frames = opt.frames > 0 ? opt.frames : 300;
+    const bool askedForAutopilot = std::find(args.begin(), args.end(), "--autopilot") != args.end();
+    w.autopilot = opt.autopilot && (askedForAutopilot || !opt.screenshot.empty());
+    w.slow = opt.slow;
+    if (opt.seed) w.seed = *opt.seed;
+    w.seconds = opt.seconds;
+
+    app::WindowedGame game(w);
+    std::string why;
+    if (!game.Open(&why)) {
+        if (game.badOptions()) {
+            std::fprintf(stderr, "veloq: %s\n", why.c_str());
+            return 1;
+        }
+        if (!opt.screenshot.empty()) {
+            std::fprintf(stderr, "veloq: no offscreen window for the screenshot: %s\n", why.c_str());
+            return 1;
+        }
+        eng::Debug::LogWarning("No window could be opened (" + why + "); running a headless race");
+        return RunHeadless(opt);
+    }
+    return game.Run();
 }
 
 }  // namespace
@@ -82,10 +129,7 @@ int main(int argc, char** argv) {
     // Before any content registers placeholder clips of its own.
     content::RegisterSynthesisedSounds();
 
-    if (!opt.headless) {
-        eng::Debug::LogWarning("This build has no window yet; running a headless race");
-    }
-    const int rc = RunHeadless(opt);
+    const int rc = opt.headless ? RunHeadless(opt) : RunWindowed(opt, args);
     eng::Prefs::Save();
     eng::Debug::Log("Veloq stopped");
     return rc;

@@ -142,7 +142,9 @@ void RendererState::DrawEffects(const CameraRenderData& data, RenderStats& stats
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectsVboBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), effectVertices.data());
 
-    state.UseProgram(effectsProgram);
+    const EffectsProgram* program = Effects(static_cast<int>(block.fogColor[3]));
+    if (!program) return;
+    state.UseProgram(program->program);
     state.BindVertexArray(effectsVao);
     state.DepthTest(true);
     state.DepthWrite(false);
@@ -150,7 +152,7 @@ void RendererState::DrawEffects(const CameraRenderData& data, RenderStats& stats
     int lastRibbon = -1, lastBlend = -1;
     for (const EffectDraw& d : effectDraws) {
         if (static_cast<int>(d.ribbon) != lastRibbon || d.blend != lastBlend) {
-            glUniform4f(effectsParams, d.ribbon ? 1.f : 0.f, d.blend == 2 ? 1.f : 0.f, 0.f, 0.f);
+            glUniform4f(program->params, d.ribbon ? 1.f : 0.f, d.blend == 2 ? 1.f : 0.f, 0.f, 0.f);
             lastRibbon = d.ribbon;
             lastBlend = d.blend;
         }

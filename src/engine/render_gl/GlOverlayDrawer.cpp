@@ -153,8 +153,9 @@ void OverlayDrawer::Draw(const OverlayCanvas& canvas, int outputWidth, int outpu
         if (b.indexCount == 0) continue;
         const int blend = b.blend == OverlayBlend::Additive ? 2 : 1;
         if (blend != lastBlend) {
-            if (blend == 2) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // Colour only: the frame's alpha stays opaque.
+            if (blend == 2) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             lastBlend = blend;
         }
         if (b.clipped) {

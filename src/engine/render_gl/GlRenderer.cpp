@@ -59,9 +59,9 @@ GlRenderer::GlRenderer(const Settings& settings) : s_(std::make_unique<gl::Rende
         ProgramKind kind;
         GLuint* out;
     };
-    const Build builds[] = {{ProgramKind::Lit, &s.litProgram},         {ProgramKind::LitShadowed, &s.litShadowProgram},
-                            {ProgramKind::ShadowDepth, &s.shadowProgram}, {ProgramKind::Effects, &s.effectsProgram},
-                            {ProgramKind::Sky, &s.skyProgram},         {ProgramKind::Overlay, &s.overlayProgram}};
+    const Build builds[] = {{ProgramKind::ShadowDepth, &s.shadowProgram},
+                            {ProgramKind::Sky, &s.skyProgram},
+                            {ProgramKind::Overlay, &s.overlayProgram}};
     for (const Build& b : builds) {
         std::string error;
         *b.out = gl::BuildProgram(b.kind, s.gles, error);
@@ -71,20 +71,13 @@ GlRenderer::GlRenderer(const Settings& settings) : s_(std::make_unique<gl::Rende
             return;
         }
     }
-    s.litDraw = glGetUniformLocation(s.litProgram, "uDraw");
-    s.litMaterial = glGetUniformLocation(s.litProgram, "uMaterial");
-    s.litShadowDraw = glGetUniformLocation(s.litShadowProgram, "uDraw");
-    s.litShadowMaterial = glGetUniformLocation(s.litShadowProgram, "uMaterial");
-    s.litShadowMap = glGetUniformLocation(s.litShadowProgram, "uShadowMap");
+    // The plainest mesh shader now: if it builds, the variants will.
+    if (!s.Lit(gl::LitVariant{})->program) return;
     s.shadowDraw = glGetUniformLocation(s.shadowProgram, "uDraw");
-    s.effectsParams = glGetUniformLocation(s.effectsProgram, "uEffect");
     s.skyInvViewProj = glGetUniformLocation(s.skyProgram, "uInvViewProj");
     s.skyTop = glGetUniformLocation(s.skyProgram, "uSkyTop");
     s.skyHorizon = glGetUniformLocation(s.skyProgram, "uSkyHorizon");
     s.skyGround = glGetUniformLocation(s.skyProgram, "uSkyGround");
-    glUseProgram(s.litShadowProgram);
-    glUniform1i(s.litShadowMap, 1);
-    glUseProgram(0);
 
     glGenBuffers(1, &s.frameUbo);
     glBindBuffer(GL_UNIFORM_BUFFER, s.frameUbo);
@@ -122,8 +115,8 @@ GlRenderer::~GlRenderer() {
     s.resolveTarget.Release();
     s.shadowMap.Release();
     s.overlays.Release();
-    for (GLuint* p : {&s.litProgram, &s.litShadowProgram, &s.shadowProgram, &s.effectsProgram, &s.skyProgram,
-                      &s.overlayProgram}) {
+    s.ReleasePrograms();
+    for (GLuint* p : {&s.shadowProgram, &s.skyProgram, &s.overlayProgram}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
@@ -180,10 +173,8 @@ void GlRenderer::BeginFrame(int viewportWidth, int viewportHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, s.useTarget ? s.sceneTarget.fbo : 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, vw, vh);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Cleared by the first camera when it covers the target; see ClearTarget.
+    s.targetCleared = false;
     if (s.frame % 120 == 0) s.meshes.Sweep(s.frame);
 }
 
@@ -207,12 +198,21 @@ void GlRenderer::RenderCamera(const CameraRenderData& data, RenderStats& stats) 
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.useTarget ? s.sceneTarget.fbo : 0);
+    const bool wholeTarget = data.pixelX <= 0 && data.pixelY <= 0 && data.pixelX + data.pixelWidth >= s.viewportWidth &&
+                             data.pixelY + data.pixelHeight >= s.viewportHeight;
+    const bool clearsAll = cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor;
+    if (!s.targetCleared && !(wholeTarget && clearsAll)) s.ClearTarget();
+    s.targetCleared = true;
     glViewport(data.pixelX, data.pixelY, data.pixelWidth, data.pixelHeight);
     glScissor(data.pixelX, data.pixelY, data.pixelWidth, data.pixelHeight);
     glEnable(GL_SCISSOR_TEST);
     GLbitfield clear = 0;
     switch (cam.clearFlags) {
         case CameraClearFlags::Skybox:
+            // The sky is drawn on every pixel the scene leaves empty, so
+            // only depth needs clearing; one full-screen pass saved.
+            clear = GL_DEPTH_BUFFER_BIT;
+            break;
         case CameraClearFlags::SolidColor: {
             const Color& bg = cam.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1.f);
@@ -227,13 +227,10 @@ void GlRenderer::RenderCamera(const CameraRenderData& data, RenderStats& stats) 
         s.state.DepthWrite(true);
         glClear(clear);
     }
-    // The scene never writes alpha: the frame stays opaque whatever the
-    // materials' alpha, so screenshots and compositors see what is shown.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
     if (!sampleShadows) s.block.shadowParams[0] = 0.f;
     s.UploadFrameBlock();
-    s.PrepareMeshes(data, stats);
+    s.PrepareMeshes(data, s.FrameVariant(sampleShadows), stats);
     s.DrawMeshItems(false, sampleShadows);
     if (cam.clearFlags == CameraClearFlags::Skybox) s.DrawSky(data);
     s.DrawMeshItems(true, sampleShadows);
@@ -247,6 +244,11 @@ void GlRenderer::EndFrame() {
     const int vw = s.viewportWidth, vh = s.viewportHeight;
     const int ow = s.OutputWidth(), oh = s.OutputHeight();
     glDisable(GL_SCISSOR_TEST);
+    if (!s.targetCleared) {
+        // No camera drew: show black, not an old frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, s.useTarget ? s.sceneTarget.fbo : 0);
+        s.ClearTarget();
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (s.useTarget) {
         GLuint source = s.sceneTarget.fbo;
@@ -272,15 +274,28 @@ void GlRenderer::EndFrame() {
     s.canvas.Reset(vw, vh);
     ScreenEffects::DrawAll(s.canvas, s.overlayTimeSet ? s.overlayTime : Time::realtimeSinceStartup());
     Overlays::DrawAll(s.canvas);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     s.overlays.Draw(s.canvas, ow, oh);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glUseProgram(0);
     glBindVertexArray(0);
     s.state.Invalidate();
+    // Hand the frame to the rasteriser now. A window's buffer swap does this
+    // too, but an offscreen surface's does not: without it the frames
+    // would pile up unexecuted.
+    glFlush();
 }
+
+namespace gl {
+void RendererState::ClearTarget() {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    state.DepthWrite(true);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+}  // namespace gl
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     const gl::RendererState& s = *s_;

@@ -11,6 +11,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render_gl/GlApi.h"
 #include "engine/render_gl/GlRenderer.h"
+#include "engine/render_gl/GlShaders.h"
 #include "engine/render_gl/OverlayCanvas.h"
 
 namespace eng {
@@ -147,6 +148,21 @@ struct MaterialState {
     float uniforms[12] = {};  // colour, emission, params (see the lit shader)
     int blend = 0;            // 0 opaque, 1 alpha, 2 additive
     bool twoSided = false;
+    bool unlit = false;
+    bool alphaTest = false;
+};
+
+// A compiled mesh shader variant and its uniform locations.
+struct LitProgram {
+    GLuint program = 0;  // 0: failed to build, its draws are skipped
+    GLint draw = -1;
+    GLint material = -1;
+};
+
+struct EffectsProgram {
+    GLuint program = 0;
+    GLint params = -1;
+    bool tried = false;
 };
 MaterialState ResolveMaterial(const Material* material);
 
@@ -162,6 +178,8 @@ struct DrawItem {
     int distanceBucket = 0;
     uint32_t order = 0;       // position in the module's list
     uint32_t sub = 0;         // draw index within the mesh
+    uint32_t programKey = 0;
+    const LitProgram* program = nullptr;
     bool mirrored = false;
     MaterialState mat;
 };
@@ -188,12 +206,11 @@ struct RendererState {
     int maxSamples = 0;
     bool warnedSamples = false;
 
-    GLuint litProgram = 0, litShadowProgram = 0, shadowProgram = 0, effectsProgram = 0, skyProgram = 0,
-           overlayProgram = 0;
-    GLint litDraw = -1, litMaterial = -1;
-    GLint litShadowDraw = -1, litShadowMaterial = -1, litShadowMap = -1;
+    GLuint shadowProgram = 0, skyProgram = 0, overlayProgram = 0;
+    // Built on first use: one per combination the frames ask for.
+    std::unordered_map<uint32_t, LitProgram> litPrograms;
+    EffectsProgram effectsPrograms[4];  // by fog mode
     GLint shadowDraw = -1;
-    GLint effectsParams = -1;
     GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
     GLuint frameUbo = 0;
     GLuint emptyVao = 0;
@@ -213,6 +230,7 @@ struct RendererState {
     int outputWidth = 0, outputHeight = 0;  // 0: viewport size
     int samples = 0;
     bool useTarget = false;
+    bool targetCleared = false;
     bool overlayTimeSet = false;
     float overlayTime = 0.f;
     OverlayCanvas canvas;
@@ -234,11 +252,18 @@ struct RendererState {
     // Gathers, counts and sorts the visible sub-mesh draws (uploading
     // meshes as needed); DrawMeshItems then draws the opaque or the blended
     // part of them.
-    void PrepareMeshes(const CameraRenderData& data, RenderStats& stats);
+    void PrepareMeshes(const CameraRenderData& data, const LitVariant& frameVariant, RenderStats& stats);
     void DrawMeshItems(bool blended, bool sunShadows);
+    const LitProgram* Lit(const LitVariant& variant);
+    const EffectsProgram* Effects(int fogMode);
+    void ReleasePrograms();
+    // The variant bits this camera's frame decides (lights, fog, shadows).
+    LitVariant FrameVariant(bool sunShadows) const;
     void DrawSky(const CameraRenderData& data);
     void DrawEffects(const CameraRenderData& data, RenderStats& stats);
     void UploadFrameBlock();
+    // Clears the whole bound target to black (and depth to far).
+    void ClearTarget();
 };
 
 }  // namespace eng::gl

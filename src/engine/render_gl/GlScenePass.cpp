@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/platform/Log.h"
 #include "engine/render_gl/GlRendererState.h"
 
 namespace eng::gl {
@@ -66,8 +67,11 @@ void StateCache::Blend(int mode) {
         glDisable(GL_BLEND);
     } else {
         if (blend <= 0) glEnable(GL_BLEND);
-        if (mode == 2) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Destination alpha stays as it is (opaque): the frame is never
+        // see-through for screenshots or a compositor, and no write mask is
+        // needed (a partial mask costs a read of every pixel in software).
+        if (mode == 2) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     }
     blend = mode;
 }
@@ -126,13 +130,71 @@ MaterialState ResolveMaterial(const Material* material) {
     const bool unlit = Contains(m.shaderName, "Unlit");
     float cutoff = -1.f;
     if (mode == 1) cutoff = m.HasProperty("_Cutoff") ? m.GetFloat("_Cutoff") : 0.5f;
-    Put4(s.uniforms + 8, Mathf::Clamp01(std::isfinite(smoothness) ? smoothness : 0.25f), unlit ? 1.f : 0.f,
-         cutoff, 0.f);
+    s.unlit = unlit;
+    s.alphaTest = cutoff >= 0.f;
     if (Contains(m.shaderName, "Additive")) s.blend = 2;
     else if (m.renderQueue >= RenderQueue::Transparent || mode >= 2 || Contains(m.shaderName, "Transparent"))
         s.blend = 1;
+    // w: the alpha an opaque surface writes at least (1), so the frame
+    // stays opaque whatever the material's alpha.
+    Put4(s.uniforms + 8, Mathf::Clamp01(std::isfinite(smoothness) ? smoothness : 0.25f), unlit ? 1.f : 0.f,
+         cutoff, s.blend == 0 ? 1.f : 0.f);
     s.twoSided = m.HasProperty("_Cull") && m.GetInt("_Cull") == 0;
     return s;
+}
+
+// --- shader variants -------------------------------------------------------------
+
+const LitProgram* RendererState::Lit(const LitVariant& variant) {
+    const uint32_t key = variant.Key();
+    auto it = litPrograms.find(key);
+    if (it != litPrograms.end()) return &it->second;
+    LitProgram p;
+    std::string error;
+    p.program = BuildLitProgram(variant, gles, error);
+    if (p.program) {
+        p.draw = glGetUniformLocation(p.program, "uDraw");
+        p.material = glGetUniformLocation(p.program, "uMaterial");
+        const GLint shadowMapUnit = glGetUniformLocation(p.program, "uShadowMap");
+        glUseProgram(p.program);
+        if (shadowMapUnit >= 0) glUniform1i(shadowMapUnit, 1);
+        glUseProgram(state.program);
+    } else {
+        Debug::LogError("OpenGL renderer: the mesh shader (" + variant.Describe() + ") does not build: " + error);
+    }
+    return &litPrograms.emplace(key, p).first->second;
+}
+
+const EffectsProgram* RendererState::Effects(int fogMode) {
+    EffectsProgram& p = effectsPrograms[std::clamp(fogMode, 0, 3)];
+    if (!p.tried) {
+        p.tried = true;
+        std::string error;
+        p.program = BuildEffectsProgram(fogMode, gles, error);
+        if (p.program) p.params = glGetUniformLocation(p.program, "uEffect");
+        else Debug::LogError("OpenGL renderer: the effects shader does not build: " + error);
+    }
+    return p.program ? &p : nullptr;
+}
+
+void RendererState::ReleasePrograms() {
+    for (auto& [key, p] : litPrograms) {
+        if (p.program) glDeleteProgram(p.program);
+    }
+    litPrograms.clear();
+    for (EffectsProgram& p : effectsPrograms) {
+        if (p.program) glDeleteProgram(p.program);
+        p = EffectsProgram{};
+    }
+}
+
+LitVariant RendererState::FrameVariant(bool sunShadows) const {
+    LitVariant v;
+    v.shadows = sunShadows;
+    v.pixelLights = static_cast<int>(block.lightCounts[0]);
+    v.vertexLights = block.lightCounts[1] > block.lightCounts[0];
+    v.fogMode = static_cast<int>(block.fogColor[3]);
+    return v;
 }
 
 // --- lights and the frame block ----------------------------------------------------
@@ -334,7 +396,8 @@ void RendererState::RenderShadowMap(const CameraRenderData& data, RenderStats& s
 
 // --- visible meshes -------------------------------------------------------------------
 
-void RendererState::PrepareMeshes(const CameraRenderData& data, RenderStats& stats) {
+void RendererState::PrepareMeshes(const CameraRenderData& data, const LitVariant& frameVariant,
+                                  RenderStats& stats) {
     items.clear();
     drawData.clear();
     uint32_t order = 0;
@@ -377,6 +440,11 @@ void RendererState::PrepareMeshes(const CameraRenderData& data, RenderStats& sta
             item.distanceBucket = item.mat.blend ? 0 : bucket;
             item.order = order;
             item.sub = static_cast<uint32_t>(i);
+            LitVariant variant = frameVariant;
+            variant.unlit = item.mat.unlit;
+            variant.alphaTest = item.mat.alphaTest;
+            item.programKey = variant.Key();
+            item.program = Lit(variant);
             item.mirrored = mirrored;
             items.push_back(item);
         }
@@ -394,6 +462,7 @@ void RendererState::PrepareMeshes(const CameraRenderData& data, RenderStats& sta
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
             if (a.distanceBucket != b.distanceBucket) return a.distanceBucket < b.distanceBucket;
+            if (a.programKey != b.programKey) return a.programKey < b.programKey;
             if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
         }
         if (a.order != b.order) return a.order < b.order;
@@ -412,25 +481,28 @@ void RendererState::DrawMeshItems(bool blended, bool sunShadows) {
     const size_t begin = blended ? firstBlended : 0;
     const size_t end = blended ? items.size() : firstBlended;
     if (begin >= end) return;
-    const GLuint program = sunShadows ? litShadowProgram : litProgram;
-    const GLint locDraw = sunShadows ? litShadowDraw : litDraw;
-    const GLint locMaterial = sunShadows ? litShadowMaterial : litMaterial;
-    state.UseProgram(program);
     if (sunShadows) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap.texture);
         glActiveTexture(GL_TEXTURE0);
     }
     state.DepthTest(true);
+    const LitProgram* program = nullptr;
     const Material* lastMaterial = nullptr;
-    bool anyMaterial = false;
     uint32_t lastDraw = UINT32_MAX;
     for (size_t i = begin; i < end; ++i) {
         const DrawItem& it = items[i];
-        if (!anyMaterial || it.material != lastMaterial) {
-            glUniform4fv(locMaterial, 3, it.mat.uniforms);
+        if (!it.program || !it.program->program) continue;
+        if (it.program != program) {
+            // Uniforms belong to the program: set them again after a switch.
+            program = it.program;
+            state.UseProgram(program->program);
+            lastDraw = UINT32_MAX;
+            glUniform4fv(program->material, 3, it.mat.uniforms);
             lastMaterial = it.material;
-            anyMaterial = true;
+        } else if (it.material != lastMaterial) {
+            glUniform4fv(program->material, 3, it.mat.uniforms);
+            lastMaterial = it.material;
         }
         state.Blend(it.mat.blend);
         state.DepthWrite(it.mat.blend == 0);
@@ -440,7 +512,7 @@ void RendererState::DrawMeshItems(bool blended, bool sunShadows) {
         // turns them around.
         state.FrontFaceCw(!it.mirrored);
         if (it.drawIndex != lastDraw) {
-            glUniform4fv(locDraw, 8, drawData.data() + static_cast<size_t>(it.drawIndex) * 32);
+            glUniform4fv(program->draw, 8, drawData.data() + static_cast<size_t>(it.drawIndex) * 32);
             lastDraw = it.drawIndex;
         }
         state.BindVertexArray(it.gpu->vao);

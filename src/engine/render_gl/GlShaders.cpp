@@ -33,19 +33,19 @@ vec3 Bend(vec3 p) {
     return vec3(p.x + uBend.x * k, p.y - uBend.y * k, p.z);
 }
 
+// FOG_MODE: 0 none, 1 linear, 2 exponential, 3 exponential squared.
 float FogFactor(float dist) {
-    float mode = uFogColor.a;
-    if (mode < 0.5) return 1.0;
-    float f;
-    if (mode < 1.5) {
-        float span = uFogParams.z - uFogParams.y;
-        f = span > 0.0 ? (uFogParams.z - dist) / span : (dist < uFogParams.z ? 1.0 : 0.0);
-    } else if (mode < 2.5) {
-        f = exp(-uFogParams.x * dist);
-    } else {
-        float x = uFogParams.x * dist;
-        f = exp(-x * x);
-    }
+#if FOG_MODE == 1
+    float span = uFogParams.z - uFogParams.y;
+    float f = span > 0.0 ? (uFogParams.z - dist) / span : (dist < uFogParams.z ? 1.0 : 0.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFogParams.x * dist);
+#elif FOG_MODE == 3
+    float x = uFogParams.x * dist;
+    float f = exp(-x * x);
+#else
+    float f = 1.0;
+#endif
     return clamp(f, 0.0, 1.0);
 }
 
@@ -77,6 +77,9 @@ void LightAt(int i, vec3 p, out vec3 L, out vec3 radiance) {
 
 // --- lit meshes ---------------------------------------------------------------
 
+// Variants (see LitVariant): SHADOWS, UNLIT, ALPHA_TEST, PIXEL_LIGHTS
+// (0-8, unrolled), VERTEX_LIGHTS (lights past the pixel ones are
+// evaluated per vertex), FOG_MODE.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -87,34 +90,40 @@ layout(location = 3) in vec4 aColor;
 uniform vec4 uDraw[8];
 
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
+#if !UNLIT
+out vec3 vNormal;
+#if VERTEX_LIGHTS
 out vec3 vVertexLight;
+#endif
 #if SHADOWS
 out vec4 vShadow;
+#endif
 #endif
 
 void main() {
     mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
     vec3 world = Bend((model * vec4(aPosition, 1.0)).xyz);
+    vWorld = world;
+    vColor = aColor;
+#if !UNLIT
     vec3 n = mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal;
     n = dot(n, n) > 1e-12 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-    vWorld = world;
     vNormal = n;
-    vColor = aColor;
-    // Lights past the per-pixel budget are evaluated here, diffuse only.
+#if VERTEX_LIGHTS
     vec3 vertexLight = vec3(0.0);
-    int first = int(uLightCounts.x);
     int total = int(uLightCounts.y);
-    for (int i = first; i < total; ++i) {
+    for (int i = PIXEL_LIGHTS; i < total; ++i) {
         vec3 L;
         vec3 radiance;
         LightAt(i, world, L, radiance);
         vertexLight += radiance * max(dot(n, L), 0.0);
     }
     vVertexLight = vertexLight;
+#endif
 #if SHADOWS
     vShadow = uShadowMatrix * vec4(world, 1.0);
+#endif
 #endif
     gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -122,21 +131,26 @@ void main() {
 
 const char* kLitFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
+#if !UNLIT
+in vec3 vNormal;
+#if VERTEX_LIGHTS
 in vec3 vVertexLight;
+#endif
 #if SHADOWS
 in vec4 vShadow;
 uniform highp sampler2DShadow uShadowMap;
 #endif
+#endif
 
 uniform vec4 uDraw[8];
-// Material: colour, emission, (smoothness, unlit, alpha cut-off or -1, unused).
+// Material: colour, emission, (smoothness, unlit, alpha cut-off or -1,
+// least alpha written: 1 for opaque surfaces).
 uniform vec4 uMaterial[3];
 
 layout(location = 0) out vec4 fragColor;
 
-#if SHADOWS
+#if SHADOWS && !UNLIT
 float SunShadow() {
     vec3 c = vShadow.xyz / vShadow.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
@@ -157,18 +171,26 @@ float SunShadow() {
 
 void main() {
     vec4 albedo = uMaterial[0] * vColor;
-    if (uMaterial[2].z >= 0.0 && albedo.a < uMaterial[2].z) discard;
+#if ALPHA_TEST
+    // Only cut-out materials discard: a shader that can discard loses the
+    // early depth test, which matters most on software rasterisers.
+    if (albedo.a < uMaterial[2].z) discard;
+#endif
     vec3 color;
-    if (uMaterial[2].y > 0.5) {
-        color = albedo.rgb;
-    } else {
+#if UNLIT
+    color = albedo.rgb;
+#else
+    {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 v = normalize(uCamera.xyz - vWorld);
         float smoothness = clamp(uMaterial[2].x, 0.0, 1.0);
         float shininess = exp2(10.0 * smoothness + 1.0);
         float ks = 0.5 * smoothness;
-        vec3 diffuse = uAmbient.rgb + vVertexLight;
+        vec3 diffuse = uAmbient.rgb;
+#if VERTEX_LIGHTS
+        diffuse += vVertexLight;
+#endif
         vec3 specular = vec3(0.0);
         if (uSunDir.w > 0.5) {
             float ndl = max(dot(n, uSunDir.xyz), 0.0);
@@ -180,8 +202,13 @@ void main() {
             if (ndl > 0.0)
                 specular += uSunColor.rgb * (ks * lit * pow(max(dot(n, normalize(uSunDir.xyz + v)), 0.0), shininess));
         }
-        int pixelLights = int(uLightCounts.x);
-        for (int i = 0; i < pixelLights; ++i) {
+        for (int i = 0; i < PIXEL_LIGHTS; ++i) {
+            // Out of a lamp's reach nothing is computed: most of the
+            // screen is, and whole blocks of pixels skip the work.
+#if EXPERIMENT
+            vec3 d = uLightPos[i].xyz - vWorld;
+            if (uLightPos[i].w < 1.5 && dot(d, d) >= uLightColor[i].a * uLightColor[i].a) continue;
+#endif
             vec3 L;
             vec3 radiance;
             LightAt(i, vWorld, L, radiance);
@@ -191,9 +218,12 @@ void main() {
         }
         color = albedo.rgb * diffuse + specular;
     }
+#endif
     color += uMaterial[1].rgb;
+#if FOG_MODE > 0
     color = mix(uFogColor.rgb, color, FogFactor(length(vWorld - uCamera.xyz)));
-    fragColor = vec4(color, albedo.a);
+#endif
+    fragColor = vec4(color, max(albedo.a, uMaterial[2].w));
 }
 )";
 
@@ -250,10 +280,11 @@ void main() {
     }
     vec4 c = vColor;
     c.a *= mask;
+#if FOG_MODE > 0
     float fog = FogFactor(length(vWorld - uCamera.xyz));
     if (uEffect.y > 0.5) c.a *= fog;  // added light fades out in fog
     else c.rgb = mix(uFogColor.rgb, c.rgb, fog);
-    if (c.a <= 0.002) discard;
+#endif
     fragColor = c;
 }
 )";
@@ -261,30 +292,32 @@ void main() {
 // --- sky gradient -------------------------------------------------------------------
 
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
     // One triangle covering the screen, at the far plane so that only
-    // pixels nothing was drawn on run the fragment stage.
+    // pixels nothing was drawn on run the fragment stage. The view ray
+    // (far point minus near point) is linear across the screen, so it is
+    // worked out per vertex and interpolated.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
+    vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
 uniform vec4 uSkyTop;
 uniform vec4 uSkyHorizon;
 uniform vec4 uSkyGround;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float up = normalize(vDir).y;
     vec3 c;
-    if (dir.y >= 0.0) c = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(0.0, 0.45, dir.y));
-    else c = mix(uSkyHorizon.rgb, uSkyGround.rgb, smoothstep(0.0, 0.2, -dir.y));
+    if (up >= 0.0) c = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(0.0, 0.45, up));
+    else c = mix(uSkyHorizon.rgb, uSkyGround.rgb, smoothstep(0.0, 0.2, -up));
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -313,15 +346,18 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor * texture(uImage, vUv); }
 )";
 
-std::string Prefix(bool gles, bool fragment, bool shadows) {
+std::string Prefix(bool gles, bool fragment, const std::string& defines) {
     std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
     if (gles) {
         s += fragment ? "precision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
                         "precision highp sampler2DShadow;\n"
                       : "precision highp float;\nprecision highp int;\n";
     }
-    s += shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n";
-    return s;
+    return s + defines;
+}
+
+std::string Define(const char* name, int value) {
+    return std::string("#define ") + name + " " + std::to_string(value) + "\n";
 }
 
 GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
@@ -343,37 +379,13 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
     return shader;
 }
 
-}  // namespace
 
-const char* ProgramName(ProgramKind kind) {
-    switch (kind) {
-        case ProgramKind::Lit: return "lit";
-        case ProgramKind::LitShadowed: return "lit with shadows";
-        case ProgramKind::ShadowDepth: return "shadow depth";
-        case ProgramKind::Effects: return "effects";
-        case ProgramKind::Sky: return "sky";
-        case ProgramKind::Overlay: return "overlay";
-    }
-    return "?";
-}
-
-GLuint BuildProgram(ProgramKind kind, bool gles, std::string& error) {
-    const bool shadows = kind == ProgramKind::LitShadowed;
-    const bool scene = kind != ProgramKind::Sky && kind != ProgramKind::Overlay;
-    const char* vs = nullptr;
-    const char* fs = nullptr;
-    switch (kind) {
-        case ProgramKind::Lit:
-        case ProgramKind::LitShadowed: vs = kLitVertex; fs = kLitFragment; break;
-        case ProgramKind::ShadowDepth: vs = kShadowVertex; fs = kShadowFragment; break;
-        case ProgramKind::Effects: vs = kEffectsVertex; fs = kEffectsFragment; break;
-        case ProgramKind::Sky: vs = kSkyVertex; fs = kSkyFragment; break;
-        case ProgramKind::Overlay: vs = kOverlayVertex; fs = kOverlayFragment; break;
-    }
+GLuint Link(const char* vs, const char* fs, bool gles, bool scene, const std::string& defines,
+            std::string& error) {
     const std::string common = scene ? kFrameBlock : "";
-    GLuint v = Compile(GL_VERTEX_SHADER, Prefix(gles, false, shadows) + common + vs, error);
+    GLuint v = Compile(GL_VERTEX_SHADER, Prefix(gles, false, defines) + common + vs, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, Prefix(gles, true, shadows) + common + fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, Prefix(gles, true, defines) + common + fs, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -400,6 +412,53 @@ GLuint BuildProgram(ProgramKind kind, bool gles, std::string& error) {
         if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
     }
     return program;
+}
+
+}  // namespace
+
+int gExperiment = 0;
+uint32_t LitVariant::Key() const {
+    return (gExperiment ? (1u << 12) : 0u) | (shadows ? 1u : 0u) | (unlit ? 2u : 0u) | (alphaTest ? 4u : 0u) | (vertexLights ? 8u : 0u) |
+           (static_cast<uint32_t>(pixelLights & 15) << 4) | (static_cast<uint32_t>(fogMode & 3) << 8);
+}
+
+std::string LitVariant::Describe() const {
+    std::string s = unlit ? "unlit" : "lit, " + std::to_string(pixelLights) + " pixel lights";
+    if (!unlit && vertexLights) s += ", vertex lights";
+    if (!unlit && shadows) s += ", shadows";
+    if (alphaTest) s += ", cut-out";
+    if (fogMode) s += ", fog " + std::to_string(fogMode);
+    return s;
+}
+
+GLuint BuildLitProgram(const LitVariant& v, bool gles, std::string& error) {
+    const std::string defines = Define("SHADOWS", v.shadows && !v.unlit) + Define("UNLIT", v.unlit) +
+                                Define("ALPHA_TEST", v.alphaTest) + Define("VERTEX_LIGHTS", v.vertexLights) +
+                                Define("PIXEL_LIGHTS", v.pixelLights) + Define("FOG_MODE", v.fogMode) + Define("EXPERIMENT", gExperiment);
+    return Link(kLitVertex, kLitFragment, gles, true, defines, error);
+}
+
+GLuint BuildEffectsProgram(int fogMode, bool gles, std::string& error) {
+    return Link(kEffectsVertex, kEffectsFragment, gles, true, Define("FOG_MODE", fogMode), error);
+}
+
+const char* ProgramName(ProgramKind kind) {
+    switch (kind) {
+        case ProgramKind::ShadowDepth: return "shadow depth";
+        case ProgramKind::Sky: return "sky";
+        case ProgramKind::Overlay: return "overlay";
+    }
+    return "?";
+}
+
+GLuint BuildProgram(ProgramKind kind, bool gles, std::string& error) {
+    switch (kind) {
+        case ProgramKind::ShadowDepth:
+            return Link(kShadowVertex, kShadowFragment, gles, true, Define("FOG_MODE", 0), error);
+        case ProgramKind::Sky: return Link(kSkyVertex, kSkyFragment, gles, false, "", error);
+        case ProgramKind::Overlay: return Link(kOverlayVertex, kOverlayFragment, gles, false, "", error);
+    }
+    return 0;
 }
 
 }  // namespace eng::gl

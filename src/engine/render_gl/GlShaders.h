@@ -16,10 +16,29 @@
 
 namespace eng::gl {
 
-enum class ProgramKind { Lit, LitShadowed, ShadowDepth, Effects, Sky, Overlay };
+#include <cstdint>
 
-// Compiles and links one program; 0 (with the compiler's log in `error`)
-// on failure. Attribute locations are fixed in the sources.
+enum class ProgramKind { ShadowDepth, Sky, Overlay };
+
+// One compiled form of the mesh shader. Features a frame or material does
+// not use are compiled out rather than branched over: a software
+// rasteriser pays for every instruction, and a shader that may discard
+// loses the early depth test.
+struct LitVariant {
+    bool shadows = false;
+    bool unlit = false;
+    bool alphaTest = false;
+    bool vertexLights = false;
+    int pixelLights = 0;  // 0..8
+    int fogMode = 0;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
+    uint32_t Key() const;
+    std::string Describe() const;
+};
+
+// Each compiles and links one program; 0 (with the compiler's log in
+// `error`) on failure. Attribute locations are fixed in the sources.
+GLuint BuildLitProgram(const LitVariant& variant, bool gles, std::string& error);
+GLuint BuildEffectsProgram(int fogMode, bool gles, std::string& error);
 GLuint BuildProgram(ProgramKind kind, bool gles, std::string& error);
 
 const char* ProgramName(ProgramKind kind);

@@ -1,0 +1,102 @@
+// The game in a window: a race to play with keyboard, mouse (as touch)
+// and gamepad, its HUD and menus drawn over the 3D frame, the simulated
+// ads full screen, and sound through OpenAL.
+//
+// Open() makes the 1280 x 720 resizable window with vsync (SDL, OpenGL
+// renderer, SDL input; see WindowedDriver.h) and puts OpenAL behind the
+// audio system (the null device, with a warning, where there is no sound
+// driver). Run() then registers the race scenes, stores the mode, level
+// and bike as the headless race does, loads the chosen race scene (there
+// is no main menu yet, so the game starts in the race) and runs frames at
+// up to 60 per second until the window is closed, the game quits (leaving
+// a race for the main menu ends the run), or the --seconds limit of game
+// time is reached. Progress is never at risk when the window closes: the
+// preference store writes every change through at once.
+//
+// Every race scene loaded, the first and every replay, gets what the
+// windowed game needs if the scene does not bring it itself: the race
+// canvas (HUD, touch controls, pause menu: Esc pauses), the keyboard and
+// gamepad manager, and, when asked for, the autopilot rider (which then
+// leaves the HUD's work to the HUD). A race in progress pauses when the
+// window loses the focus.
+//
+// Screenshot runs (screenshotPath set) draw offscreen with SDL's offscreen
+// video driver (no display needed), advance a fixed 1/60 s per frame for
+// `frames` frames with the autopilot riding unless it is switched off, and
+// write the last frame as PNG; Run() returns 0 only when the file was
+// written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "profile/SharedTypes.h"
+
+namespace eng {
+class AdOverlay;
+class UiDrawer;
+class WindowedDriver;
+}  // namespace eng
+
+namespace app {
+
+struct WindowedGameOptions {
+    int scene = 2;
+    Mode mode = Mode::OneWay;
+    int level = 0;
+    std::optional<int> carIndex;
+    bool autopilot = false;
+    bool slow = false;
+    std::optional<uint32_t> seed;
+    // Game seconds before the run ends by itself; 0 = never.
+    float seconds = 0.f;
+    // Offscreen screenshot run: where the PNG goes, and the frames first.
+    std::string screenshotPath;
+    int frames = 300;
+    bool showFps = false;
+};
+
+class WindowedGame {
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+    static constexpr int kTargetFrameRate = 60;
+
+    explicit WindowedGame(WindowedGameOptions options);
+    ~WindowedGame();
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    // Checks the options, then opens the window and the devices. False
+    // with the reason when the options are refused (badOptions() true) or
+    // no window could be made.
+    bool Open(std::string* error = nullptr);
+    bool badOptions() const { return badOptions_; }
+
+    // Plays until the end (see above). Returns the process exit code.
+    int Run();
+
+    eng::WindowedDriver* driver() const { return driver_.get(); }
+
+private:
+    bool CheckOptions(std::string& error) const;
+    // What a loaded race scene needs in a window (see above).
+    void PrepareScene(int buildIndex);
+    // Switching to another window mid-race pauses it, as players expect;
+    // only a change from focused to unfocused counts, so a window that
+    // never had the focus (a bare X server) is left alone.
+    void PauseWhenFocusIsLost();
+
+    WindowedGameOptions options_;
+    std::unique_ptr<eng::WindowedDriver> driver_;
+    std::unique_ptr<eng::UiDrawer> ui_;
+    std::unique_ptr<eng::AdOverlay> ads_;
+    eng::Subscription sceneLoaded_;
+    bool badOptions_ = false;
+    bool hadFocus_ = false;
+};
+
+}  // namespace app
