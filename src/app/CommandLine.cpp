@@ -24,9 +24,9 @@ std::string HelpText() {
            "  --screenshot FILE    draw offscreen and write the last frame as a PNG\n"
            "  --frames N           with --screenshot: frames to run first (default 300)\n"
            "\n"
-           "Keys: arrows or WASD ride, Left Shift fires NOS, Space brakes, C changes the\n"
-           "camera, Esc pauses, F11 or Alt+Enter toggles fullscreen, F12 takes a\n"
-           "screenshot, F3 shows the frame rate.\n";
+           "Keys: arrows or WASD ride, N fires NOS, X toggles shift, Space brakes,\n"
+           "C changes the camera, G rights the bike, Esc or P pauses, F11 or Alt+Enter\n"
+           "toggles fullscreen, F12 takes a screenshot, F3 shows the frame rate.\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {

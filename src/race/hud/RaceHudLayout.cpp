@@ -117,8 +117,9 @@ RaceHudParts BuildRaceHud(eng::Transform* canvas) {
 
     eng::Image* tutorial = Backdrop("TutorialsPanel", r, Palette::Dim);
     Label("TutorialText", tutorial->transform(), Place{Centre, {0.f, 120.f}, {1400.f, 360.f}},
-          "Hold GAS to ride, steer past the traffic.\nPass cars closely for NEAR MISS points.\n"
-          "Tap NOS for a burst of speed.",
+          "Hold GAS (Up or W) to ride, steer (Left/Right) past the traffic.\n"
+          "Pass cars closely for NEAR MISS points.\n"
+          "Tap NOS (N) for a burst of speed; SHIFT (X) for more pull.",
           48);
     eng::Button* gotIt =
         MakeButton("TutorialsCloseButton", tutorial->transform(), Place{Centre, {0.f, -200.f}, {360.f, 110.f}}, "GOT IT");
