@@ -23,6 +23,11 @@ class OverlayImage;
 namespace eng::gl {
 
 inline constexpr int kMaxLights = 8;
+// Per-pixel lights one draw takes at most.
+inline constexpr int kMaxDrawLights = 4;
+// Floats of per-draw data: model matrix, normal matrix, flags and up to
+// kMaxDrawLights lights of three vec4 (20 vec4, the lit shader's uDraw).
+inline constexpr size_t kDrawFloats = 80;
 
 // Mirrors the "Frame" uniform block (std140; every member a vec4 or mat4).
 struct FrameBlock {
@@ -38,6 +43,7 @@ struct FrameBlock {
     float sunColor[4];
     float shadowParams[4];
     float lightCounts[4];
+    float cameraForward[4];
     float lightPos[kMaxLights][4];
     float lightColor[kMaxLights][4];
     float lightSpot[kMaxLights][4];
@@ -150,6 +156,7 @@ struct MaterialState {
     bool twoSided = false;
     bool unlit = false;
     bool alphaTest = false;
+    bool specular = false;
 };
 
 // A compiled mesh shader variant and its uniform locations.
@@ -239,7 +246,13 @@ struct RendererState {
     FrameBlock block{};
     std::vector<DrawItem> items;
     size_t firstBlended = 0;
-    std::vector<float> drawData;  // 32 floats per visible mesh
+    std::vector<float> drawData;  // kDrawFloats per visible mesh
+    // This camera's lights as placed in the frame block, for choosing each
+    // draw's pixel lights: unbent position, range, directional.
+    Vector3 lightPosition[kMaxLights];
+    float lightRange[kMaxLights] = {};
+    bool lightDirectional[kMaxLights] = {};
+    int framePixelLights = 0;
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectDraw> effectDraws;
 

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WorldBendController.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -37,7 +38,8 @@ const Material& DefaultMaterial() {
     return material;
 }
 
-// Model matrix, normal matrix and flags for one visible mesh (32 floats).
+// Model matrix, normal matrix and flags for one visible mesh (the first 32
+// of its kDrawFloats; the light indices follow).
 void FillDrawData(const VisibleMesh& vm, float* out, bool& mirrored) {
     const Matrix4x4& m = vm.localToWorld;
     std::memcpy(out, m.m, sizeof(float) * 16);
@@ -123,9 +125,12 @@ MaterialState ResolveMaterial(const Material* material) {
     const bool emissionOn = !m.HasProperty("_Boolean") || m.GetInt("_Boolean") != 0;
     const Color e = emissionOn ? m.emissionColor : Color::black();
     PutColor(s.uniforms + 4, e, 0.f);
-    float smoothness = 0.25f;
+    // Matte unless the material asks for a smoothness: the highlight is a
+    // real cost per pixel on a software rasteriser.
+    float smoothness = 0.f;
     if (m.HasProperty("_Glossiness")) smoothness = m.GetFloat("_Glossiness");
     else if (m.HasProperty("_Smoothness")) smoothness = m.GetFloat("_Smoothness");
+    if (!std::isfinite(smoothness)) smoothness = 0.f;
     const int mode = m.GetInt("_Mode");
     const bool unlit = Contains(m.shaderName, "Unlit");
     float cutoff = -1.f;
@@ -137,7 +142,8 @@ MaterialState ResolveMaterial(const Material* material) {
         s.blend = 1;
     // w: the alpha an opaque surface writes at least (1), so the frame
     // stays opaque whatever the material's alpha.
-    Put4(s.uniforms + 8, Mathf::Clamp01(std::isfinite(smoothness) ? smoothness : 0.25f), unlit ? 1.f : 0.f,
+    s.specular = smoothness > 0.01f;
+    Put4(s.uniforms + 8, Mathf::Clamp01(smoothness), unlit ? 1.f : 0.f,
          cutoff, s.blend == 0 ? 1.f : 0.f);
     s.twoSided = m.HasProperty("_Cull") && m.GetInt("_Cull") == 0;
     return s;
@@ -191,7 +197,7 @@ void RendererState::ReleasePrograms() {
 LitVariant RendererState::FrameVariant(bool sunShadows) const {
     LitVariant v;
     v.shadows = sunShadows;
-    v.pixelLights = static_cast<int>(block.lightCounts[0]);
+    v.pixelLights = 0;  // per draw: the ones that reach it
     v.vertexLights = block.lightCounts[1] > block.lightCounts[0];
     v.fogMode = static_cast<int>(block.fogColor[3]);
     return v;
@@ -203,6 +209,10 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
     FrameBlock& b = block;
     std::memcpy(b.viewProj, (data.projection * data.view).m, sizeof b.viewProj);
     Put4(b.camera, data.position.x, data.position.y, data.position.z, 1.f);
+    // The view's forward axis in the world: the view matrix's third row,
+    // negated for its z flip.
+    const Vector3 forward = (-data.view.GetRow(2).xyz()).normalized();
+    Put4(b.cameraForward, forward.x, forward.y, forward.z, 0.f);
     Put4(b.bend, data.bendHorizontal, data.bendVertical, data.bendCurvature, data.position.z);
     const Color ambient = RenderSettings::ambientLight() * RenderSettings::ambientIntensity();
     PutColor(b.ambient, ambient, 1.f);
@@ -296,14 +306,37 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
         const Light* l = ordered[i];
         const Transform* t = l->transform();
         const Vector3 p = t->position(), f = t->forward();
-        const float type = l->type == LightType::Directional ? 2.f : (l->type == LightType::Spot ? 1.f : 0.f);
-        if (l->type == LightType::Directional) Put4(b.lightPos[i], -f.x, -f.y, -f.z, type);
-        else Put4(b.lightPos[i], p.x, p.y, p.z, type);
-        PutColor(b.lightColor[i], l->finalColor(), std::max(l->range, 1e-3f));
-        const float halfAngle = Mathf::Clamp(l->spotAngle, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad;
-        Put4(b.lightSpot[i], f.x, f.y, f.z, std::cos(halfAngle));
+        lightPosition[i] = p;
+        lightRange[i] = std::max(l->range, 1e-3f);
+        lightDirectional[i] = l->type == LightType::Directional;
+        // Lamps move with the bent world they light.
+        const Vector3 bent = WorldBendController::BendPoint(p, data.position, data.bendHorizontal,
+                                                            data.bendVertical, data.bendCurvature);
+        // Packed for the shader's LightFrom: (position, spot ramp scale),
+        // (colour, 1 / range^2), (spot direction, cosine of the cone edge).
+        const Color c = l->finalColor();
+        if (l->type == LightType::Directional) {
+            const Vector3 far = data.position - f * 1e5f;
+            Put4(b.lightPos[i], far.x, far.y, far.z, 1.f);
+            Put4(b.lightColor[i], c.r, c.g, c.b, 0.f);
+            Put4(b.lightSpot[i], f.x, f.y, f.z, -2.f);
+        } else {
+            const float range = lightRange[i];
+            Put4(b.lightColor[i], c.r, c.g, c.b, 1.f / (range * range));
+            if (l->type == LightType::Spot) {
+                const float halfAngle = Mathf::Clamp(l->spotAngle, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad;
+                const float edge = std::cos(halfAngle);
+                // Full light from a quarter of the way in from the edge.
+                Put4(b.lightPos[i], bent.x, bent.y, bent.z, 1.f / std::max(1e-4f, 0.25f * (1.f - edge)));
+                Put4(b.lightSpot[i], f.x, f.y, f.z, edge);
+            } else {
+                Put4(b.lightPos[i], bent.x, bent.y, bent.z, 1.f);
+                Put4(b.lightSpot[i], f.x, f.y, f.z, -2.f);
+            }
+        }
     }
     Put4(b.lightCounts, static_cast<float>(pixel), static_cast<float>(count), 0.f, 0.f);
+    framePixelLights = pixel;
 }
 
 void RendererState::UploadFrameBlock() {
@@ -406,10 +439,26 @@ void RendererState::PrepareMeshes(const CameraRenderData& data, const LitVariant
         if (!vm.mesh) continue;
         const GpuMesh* gpu = meshes.Get(vm, frame);
         if (!gpu) continue;
-        const uint32_t drawIndex = static_cast<uint32_t>(drawData.size() / 32);
-        drawData.resize(drawData.size() + 32);
+        const uint32_t drawIndex = static_cast<uint32_t>(drawData.size() / kDrawFloats);
+        drawData.resize(drawData.size() + kDrawFloats);
+        float* draw = drawData.data() + static_cast<size_t>(drawIndex) * kDrawFloats;
         bool mirrored = false;
-        FillDrawData(vm, drawData.data() + static_cast<size_t>(drawIndex) * 32, mirrored);
+        FillDrawData(vm, draw, mirrored);
+        // Of the frame's pixel lights, the ones whose reach touches this
+        // object; the rest cost it nothing per pixel.
+        int reaching = 0;
+        if (framePixelLights > 0) {
+            const Bounds bounds = vm.renderer ? vm.renderer->bounds()
+                                              : Renderer::TransformBounds(vm.mesh->bounds(), vm.localToWorld);
+            for (int l = 0; l < framePixelLights && reaching < kMaxDrawLights; ++l) {
+                if (!lightDirectional[l] && bounds.SqrDistance(lightPosition[l]) >= lightRange[l] * lightRange[l])
+                    continue;
+                float* out = draw + 32 + 12 * reaching++;
+                std::memcpy(out, block.lightPos[l], sizeof(float) * 4);
+                std::memcpy(out + 4, block.lightColor[l], sizeof(float) * 4);
+                std::memcpy(out + 8, block.lightSpot[l], sizeof(float) * 4);
+            }
+        }
         // Coarse distance bands keep opaque draws roughly front to back
         // (cheap depth rejection) while grouping materials inside a band.
         const int bucket = static_cast<int>(std::floor(std::log2(1.f + std::max(0.f, vm.distance)) * 2.f));
@@ -441,8 +490,10 @@ void RendererState::PrepareMeshes(const CameraRenderData& data, const LitVariant
             item.order = order;
             item.sub = static_cast<uint32_t>(i);
             LitVariant variant = frameVariant;
+            variant.pixelLights = item.mat.unlit ? 0 : reaching;
             variant.unlit = item.mat.unlit;
             variant.alphaTest = item.mat.alphaTest;
+            variant.specular = item.mat.specular;
             item.programKey = variant.Key();
             item.program = Lit(variant);
             item.mirrored = mirrored;
@@ -512,7 +563,7 @@ void RendererState::DrawMeshItems(bool blended, bool sunShadows) {
         // turns them around.
         state.FrontFaceCw(!it.mirrored);
         if (it.drawIndex != lastDraw) {
-            glUniform4fv(program->draw, 8, drawData.data() + static_cast<size_t>(it.drawIndex) * 32);
+            glUniform4fv(program->draw, 20, drawData.data() + static_cast<size_t>(it.drawIndex) * kDrawFloats);
             lastDraw = it.drawIndex;
         }
         state.BindVertexArray(it.gpu->vao);

@@ -22,9 +22,10 @@ layout(std140) uniform Frame {
     vec4 uSunColor;      // rgb x intensity, a = shadow strength
     vec4 uShadowParams;  // x = sun shadows on, y = texel size, z = depth bias, w = soft
     vec4 uLightCounts;   // x = pixel lights, y = pixel + vertex lights
-    vec4 uLightPos[8];   // xyz, w = 0 point, 1 spot, 2 directional (xyz towards it)
-    vec4 uLightColor[8]; // rgb x intensity, a = range
-    vec4 uLightSpot[8];  // xyz spot direction, w = cos of half the cone
+    vec4 uCameraForward; // xyz: fog goes by depth along it
+    vec4 uLightPos[8];   // packed for LightFrom
+    vec4 uLightColor[8];
+    vec4 uLightSpot[8];
 };
 
 vec3 Bend(vec3 p) {
@@ -49,47 +50,47 @@ float FogFactor(float dist) {
     return clamp(f, 0.0, 1.0);
 }
 
-// Direction towards light i and the light arriving at p.
-void LightAt(int i, vec3 p, out vec3 L, out vec3 radiance) {
-    vec4 lp = uLightPos[i];
-    vec4 lc = uLightColor[i];
-    if (lp.w > 1.5) {
-        L = lp.xyz;
-        radiance = lc.rgb;
-        return;
-    }
-    vec3 d = lp.xyz - p;
+// The light arriving at p from a light packed as (position, spot ramp
+// scale), (colour x intensity, 1 / range^2), (spot direction, cosine of the
+// cone's edge), and the direction towards it. One branch-free formula for
+// all kinds: a directional light sits far away along its direction with an
+// endless range, a point light has a cone that takes in every direction.
+vec3 LightFrom(vec4 pos, vec4 col, vec4 spot, vec3 p, out vec3 L) {
+    vec3 d = pos.xyz - p;
     float dist2 = max(dot(d, d), 1e-8);
     L = d * inversesqrt(dist2);
-    float range = max(lc.a, 1e-3);
-    float x = dist2 / (range * range);
+    float x = dist2 * col.a;
     // Inverse-square-like falloff that reaches zero exactly at the range.
     float edge = clamp(1.0 - x * x, 0.0, 1.0);
-    float att = edge * edge / (1.0 + 25.0 * x);
-    if (lp.w > 0.5) {
-        vec4 s = uLightSpot[i];
-        float inner = mix(s.w, 1.0, 0.25);
-        att *= smoothstep(s.w, inner, dot(-L, s.xyz));
-    }
-    radiance = lc.rgb * att;
+    float cone = clamp((dot(-L, spot.xyz) - spot.w) * pos.w, 0.0, 1.0);
+    return col.rgb * (edge * edge / (1.0 + 25.0 * x) * cone);
 }
 )";
 
 // --- lit meshes ---------------------------------------------------------------
 
 // Variants (see LitVariant): SHADOWS, UNLIT, ALPHA_TEST, PIXEL_LIGHTS
-// (0-8, unrolled), VERTEX_LIGHTS (lights past the pixel ones are
-// evaluated per vertex), FOG_MODE.
+// (0-4: how many of the frame's pixel lights reach the object; unrolled),
+// VERTEX_LIGHTS (the frame has lights past its pixel ones, evaluated per
+// vertex), FOG_MODE.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aColor;
 
 // Per draw: model matrix (columns 0-3), normal matrix (4-6), flags (7:
-// x = receives shadows).
-uniform vec4 uDraw[8];
+// x = receives shadows), then its pixel lights, three vec4 each (8-19).
+uniform vec4 uDraw[20];
 
+#define NEEDS_WORLD (!UNLIT && (PIXEL_LIGHTS > 0 || SPECULAR))
+#if NEEDS_WORLD
 out vec3 vWorld;
+#endif
+#if FOG_MODE > 0
+// Fog by view depth: affine across a triangle, so interpolation is exact
+// and no per-pixel distance is needed.
+out float vFogDepth;
+#endif
 out vec4 vColor;
 #if !UNLIT
 out vec3 vNormal;
@@ -104,7 +105,12 @@ out vec4 vShadow;
 void main() {
     mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
     vec3 world = Bend((model * vec4(aPosition, 1.0)).xyz);
+#if NEEDS_WORLD
     vWorld = world;
+#endif
+#if FOG_MODE > 0
+    vFogDepth = dot(world - uCamera.xyz, uCameraForward.xyz);
+#endif
     vColor = aColor;
 #if !UNLIT
     vec3 n = mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal;
@@ -112,11 +118,11 @@ void main() {
     vNormal = n;
 #if VERTEX_LIGHTS
     vec3 vertexLight = vec3(0.0);
+    // Lights past the frame's per-pixel ones, diffuse only.
     int total = int(uLightCounts.y);
-    for (int i = PIXEL_LIGHTS; i < total; ++i) {
+    for (int i = int(uLightCounts.x); i < total; ++i) {
         vec3 L;
-        vec3 radiance;
-        LightAt(i, world, L, radiance);
+        vec3 radiance = LightFrom(uLightPos[i], uLightColor[i], uLightSpot[i], world, L);
         vertexLight += radiance * max(dot(n, L), 0.0);
     }
     vVertexLight = vertexLight;
@@ -130,7 +136,13 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
+#define NEEDS_WORLD (!UNLIT && (PIXEL_LIGHTS > 0 || SPECULAR))
+#if NEEDS_WORLD
 in vec3 vWorld;
+#endif
+#if FOG_MODE > 0
+in float vFogDepth;
+#endif
 in vec4 vColor;
 #if !UNLIT
 in vec3 vNormal;
@@ -143,7 +155,7 @@ uniform highp sampler2DShadow uShadowMap;
 #endif
 #endif
 
-uniform vec4 uDraw[8];
+uniform vec4 uDraw[20];
 // Material: colour, emission, (smoothness, unlit, alpha cut-off or -1,
 // least alpha written: 1 for opaque surfaces).
 uniform vec4 uMaterial[3];
@@ -183,7 +195,9 @@ void main() {
     {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
+#if SPECULAR
         vec3 v = normalize(uCamera.xyz - vWorld);
+#endif
         float smoothness = clamp(uMaterial[2].x, 0.0, 1.0);
         float shininess = exp2(10.0 * smoothness + 1.0);
         float ks = 0.5 * smoothness;
@@ -199,29 +213,28 @@ void main() {
             if (uShadowParams.x > 0.5 && uDraw[7].x > 0.5 && ndl > 0.0) lit = SunShadow();
 #endif
             diffuse += uSunColor.rgb * (ndl * lit);
+#if SPECULAR
             if (ndl > 0.0)
                 specular += uSunColor.rgb * (ks * lit * pow(max(dot(n, normalize(uSunDir.xyz + v)), 0.0), shininess));
-        }
-        for (int i = 0; i < PIXEL_LIGHTS; ++i) {
-            // Out of a lamp's reach nothing is computed: most of the
-            // screen is, and whole blocks of pixels skip the work.
-#if EXPERIMENT
-            vec3 d = uLightPos[i].xyz - vWorld;
-            if (uLightPos[i].w < 1.5 && dot(d, d) >= uLightColor[i].a * uLightColor[i].a) continue;
 #endif
-            vec3 L;
-            vec3 radiance;
-            LightAt(i, vWorld, L, radiance);
-            float ndl = max(dot(n, L), 0.0);
-            diffuse += radiance * ndl;
-            if (ndl > 0.0) specular += radiance * (ks * pow(max(dot(n, normalize(L + v)), 0.0), shininess));
         }
+        // The frame's pixel lights that reach this object, carried in the
+        // draw's own uniforms so that every index is a constant. Lamps
+        // light diffusely: a highlight per lamp per pixel costs more than
+        // it shows.
+#if PIXEL_LIGHTS > 0
+        for (int k = 0; k < PIXEL_LIGHTS; ++k) {
+            vec3 L;
+            vec3 radiance = LightFrom(uDraw[8 + 3 * k], uDraw[9 + 3 * k], uDraw[10 + 3 * k], vWorld, L);
+            diffuse += radiance * max(dot(n, L), 0.0);
+        }
+#endif
         color = albedo.rgb * diffuse + specular;
     }
 #endif
     color += uMaterial[1].rgb;
 #if FOG_MODE > 0
-    color = mix(uFogColor.rgb, color, FogFactor(length(vWorld - uCamera.xyz)));
+    color = mix(uFogColor.rgb, color, FogFactor(vFogDepth));
 #endif
     fragColor = vec4(color, max(albedo.a, uMaterial[2].w));
 }
@@ -231,7 +244,7 @@ void main() {
 
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform vec4 uDraw[8];
+uniform vec4 uDraw[4];
 void main() {
     mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
     // Bent like the visible pass, so shadows land where the bent world is.
@@ -253,12 +266,12 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out float vFogDepth;
 void main() {
     vec3 world = Bend(aPosition);
     vUv = aUv;
     vColor = aColor;
-    vWorld = world;
+    vFogDepth = dot(world - uCamera.xyz, uCameraForward.xyz);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -266,7 +279,7 @@ void main() {
 const char* kEffectsFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+in float vFogDepth;
 // x = 0 soft round particle, 1 ribbon; y = 1 additive.
 uniform vec4 uEffect;
 layout(location = 0) out vec4 fragColor;
@@ -281,7 +294,7 @@ void main() {
     vec4 c = vColor;
     c.a *= mask;
 #if FOG_MODE > 0
-    float fog = FogFactor(length(vWorld - uCamera.xyz));
+    float fog = FogFactor(vFogDepth);
     if (uEffect.y > 0.5) c.a *= fog;  // added light fades out in fog
     else c.rgb = mix(uFogColor.rgb, c.rgb, fog);
 #endif
@@ -419,7 +432,7 @@ GLuint Link(const char* vs, const char* fs, bool gles, bool scene, const std::st
 int gExperiment = 0;
 uint32_t LitVariant::Key() const {
     return (gExperiment ? (1u << 12) : 0u) | (shadows ? 1u : 0u) | (unlit ? 2u : 0u) | (alphaTest ? 4u : 0u) | (vertexLights ? 8u : 0u) |
-           (static_cast<uint32_t>(pixelLights & 15) << 4) | (static_cast<uint32_t>(fogMode & 3) << 8);
+           (static_cast<uint32_t>(pixelLights & 15) << 4) | (static_cast<uint32_t>(fogMode & 3) << 8) | (specular ? (1u << 10) : 0u);
 }
 
 std::string LitVariant::Describe() const {
@@ -427,6 +440,7 @@ std::string LitVariant::Describe() const {
     if (!unlit && vertexLights) s += ", vertex lights";
     if (!unlit && shadows) s += ", shadows";
     if (alphaTest) s += ", cut-out";
+    if (!unlit && specular) s += ", specular";
     if (fogMode) s += ", fog " + std::to_string(fogMode);
     return s;
 }
@@ -434,7 +448,8 @@ std::string LitVariant::Describe() const {
 GLuint BuildLitProgram(const LitVariant& v, bool gles, std::string& error) {
     const std::string defines = Define("SHADOWS", v.shadows && !v.unlit) + Define("UNLIT", v.unlit) +
                                 Define("ALPHA_TEST", v.alphaTest) + Define("VERTEX_LIGHTS", v.vertexLights) +
-                                Define("PIXEL_LIGHTS", v.pixelLights) + Define("FOG_MODE", v.fogMode) + Define("EXPERIMENT", gExperiment);
+                                Define("PIXEL_LIGHTS", v.pixelLights) + Define("FOG_MODE", v.fogMode) + Define("EXPERIMENT", gExperiment) +
+                                Define("SPECULAR", v.specular);
     return Link(kLitVertex, kLitFragment, gles, true, defines, error);
 }
 

@@ -29,7 +29,8 @@ struct LitVariant {
     bool unlit = false;
     bool alphaTest = false;
     bool vertexLights = false;
-    int pixelLights = 0;  // 0..8
+    bool specular = false;  // the sun's highlight, for materials with a smoothness
+    int pixelLights = 0;  // 0..4
     int fogMode = 0;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
     uint32_t Key() const;
     std::string Describe() const;
