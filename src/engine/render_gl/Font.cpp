@@ -237,7 +237,7 @@ float Font::MeasureLine(std::string_view utf8, float pixelSize) {
     return width;
 }
 
-Vector2 Font::Measure(std::string_view utf8, float pixelSize) {
+Vector2 Font::Measure(std::string_view utf8, float pixelSize, float lineSpacing) {
     float widest = 0.f;
     int lines = 0;
     size_t start = 0;
@@ -249,7 +249,8 @@ Vector2 Font::Measure(std::string_view utf8, float pixelSize) {
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    return {widest, static_cast<float>(lines) * LineHeight(pixelSize)};
+    const float spacing = std::isfinite(lineSpacing) ? lineSpacing : 1.f;
+    return {widest, static_cast<float>(lines) * LineHeight(pixelSize) * spacing};
 }
 
 }  // namespace eng

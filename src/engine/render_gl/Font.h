@@ -77,8 +77,8 @@ public:
     // Width of one line (no '\n' handling).
     float MeasureLine(std::string_view utf8, float pixelSize);
     // Width of the widest line and the height of all lines ('\n' breaks):
-    // one line height per line.
-    Vector2 Measure(std::string_view utf8, float pixelSize);
+    // lineSpacing line heights per line.
+    Vector2 Measure(std::string_view utf8, float pixelSize, float lineSpacing = 1.f);
 
     const std::shared_ptr<OverlayImage>& atlas() const { return atlas_; }
     size_t glyphCount() const { return glyphs_.size(); }

@@ -40,10 +40,12 @@ float SmoothStep(float a, float b, float x) {
 void RendererState::DrawSky(const CameraRenderData& data) {
     const Camera* cam = data.camera;
     const Color top = cam ? cam->backgroundColor : Color(0.2f, 0.3f, 0.45f);
-    // Towards the horizon the sky pales into haze (or into the fog, so that
-    // fogged geometry meets the sky without a seam).
-    Color horizon(std::min(1.f, top.r * 1.6f + 0.08f), std::min(1.f, top.g * 1.6f + 0.08f),
-                  std::min(1.f, top.b * 1.6f + 0.08f));
+    // Towards the horizon the sky pales into haze lit by the ambient light
+    // (bright by day, a faint glow at night), or into the fog, so that
+    // fogged geometry meets the sky without a seam.
+    const Color ambient = RenderSettings::ambientLight() * RenderSettings::ambientIntensity();
+    const auto haze = [](float sky, float amb) { return std::min(1.f, sky * 1.35f + amb * 0.5f + 0.03f); };
+    Color horizon(haze(top.r, ambient.r), haze(top.g, ambient.g), haze(top.b, ambient.b));
     if (RenderSettings::fog()) horizon = RenderSettings::fogColor();
     const Color ground = horizon * 0.55f;
 

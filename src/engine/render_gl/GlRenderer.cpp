@@ -40,7 +40,7 @@ GlRenderer::GlRenderer() : GlRenderer(Settings{}) {}
 GlRenderer::GlRenderer(const Settings& settings) : s_(std::make_unique<gl::RendererState>()) {
     gl::RendererState& s = *s_;
     s.settings = settings;
-    s.settings.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
+    if (settings.shadowMapSize > 0) s.settings.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
 
     const int version = epoxy_gl_version();
     if (version == 0) {
@@ -48,6 +48,7 @@ GlRenderer::GlRenderer(const Settings& settings) : s_(std::make_unique<gl::Rende
         return;
     }
     s.gles = !epoxy_is_desktop_gl();
+    s.resolveDirect = !s.gles;
     s.version = GlString(GL_VERSION) + " (" + GlString(GL_RENDERER) + ")";
     if ((!s.gles && version < 33) || (s.gles && version < 30)) {
         Debug::LogError("OpenGL renderer: needs OpenGL 3.3 or OpenGL ES 3.0, the context has " + s.version);
@@ -188,12 +189,15 @@ void GlRenderer::RenderCamera(const CameraRenderData& data, RenderStats& stats) 
     s.SetUpFrameBlock(data, data.shadowsEnabled);
     bool sampleShadows = false;
     if (data.shadowsEnabled) {
-        if (s.shadowMap.Ensure(s.settings.shadowMapSize)) {
+        // Automatic size: enough texels for the shadow distance asked for.
+        int size = s.settings.shadowMapSize;
+        if (size <= 0) size = QualitySettings::shadowDistance() > 100.f ? 4096 : 2048;
+        if (s.shadowMap.Ensure(std::clamp(size, 256, 4096))) {
             s.RenderShadowMap(data, stats);
             sampleShadows = s.block.shadowParams[0] > 0.5f;
         } else {
             Debug::LogWarning("OpenGL renderer: no shadow map framebuffer; drawing without shadows");
-            s.settings.shadowMapSize = std::max(256, s.settings.shadowMapSize / 2);
+            s.settings.shadowMapSize = std::max(256, size / 2);
         }
     }
 
@@ -253,8 +257,11 @@ void GlRenderer::EndFrame() {
     if (s.useTarget) {
         GLuint source = s.sceneTarget.fbo;
         const bool scaled = ow != vw || oh != vh;
-        if (s.samples > 0 && scaled) {
-            // A multisampled image resolves only at its own size; scale after.
+        // A multisampled image resolves only at its own size and, on some
+        // drivers (OpenGL ES always), only into a buffer of exactly its
+        // format, which the window's may not be: such frames resolve into
+        // a buffer of our own first.
+        if (s.samples > 0 && (scaled || !s.resolveDirect)) {
             if (s.resolveTarget.Ensure(vw, vh, 0, false)) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveTarget.fbo);
@@ -262,9 +269,22 @@ void GlRenderer::EndFrame() {
                 source = s.resolveTarget.fbo;
             }
         }
+        while (glGetError() != GL_NO_ERROR) {
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, vw, vh, 0, 0, ow, oh, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+        if (glGetError() != GL_NO_ERROR && source == s.sceneTarget.fbo && s.samples > 0) {
+            s.resolveDirect = false;
+            Debug::Log("OpenGL renderer: resolving anti-aliasing through an extra buffer on this driver");
+            if (s.resolveTarget.Ensure(vw, vh, 0, false)) {
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveTarget.fbo);
+                glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveTarget.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                glBlitFramebuffer(0, 0, vw, vh, 0, 0, ow, oh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, ow, oh);

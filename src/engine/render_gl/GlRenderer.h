@@ -70,7 +70,9 @@ struct RendererState;
 class GlRenderer final : public RenderBackend {
 public:
     struct Settings {
-        int shadowMapSize = 2048;  // texels per side, 256..4096
+        // Texels per side (256..4096); 0 picks by the quality's shadow
+        // distance: 2048, or 4096 beyond 100 units.
+        int shadowMapSize = 0;
     };
 
     GlRenderer();

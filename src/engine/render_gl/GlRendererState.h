@@ -23,11 +23,11 @@ class OverlayImage;
 namespace eng::gl {
 
 inline constexpr int kMaxLights = 8;
-// Per-pixel lights one draw takes at most.
-inline constexpr int kMaxDrawLights = 4;
+// Per-pixel lights one draw takes at most: all of the frame's.
+inline constexpr int kMaxDrawLights = kMaxLights;
 // Floats of per-draw data: model matrix, normal matrix, flags and up to
-// kMaxDrawLights lights of three vec4 (20 vec4, the lit shader's uDraw).
-inline constexpr size_t kDrawFloats = 80;
+// kMaxDrawLights lights of three vec4 (32 vec4, the lit shader's uDraw).
+inline constexpr size_t kDrawFloats = 128;
 
 // Mirrors the "Frame" uniform block (std140; every member a vec4 or mat4).
 struct FrameBlock {
@@ -237,6 +237,9 @@ struct RendererState {
     int outputWidth = 0, outputHeight = 0;  // 0: viewport size
     int samples = 0;
     bool useTarget = false;
+    // Multisampled frames resolve straight into the window's buffer (false
+    // once the driver refused that, and always on OpenGL ES).
+    bool resolveDirect = true;
     bool targetCleared = false;
     bool overlayTimeSet = false;
     float overlayTime = 0.f;

@@ -388,7 +388,8 @@ void RendererState::RenderShadowMap(const CameraRenderData& data, RenderStats& s
     std::memcpy(block.lightViewProj, lightViewProj.m, sizeof block.lightViewProj);
     std::memcpy(block.shadowMatrix, (bias * lightViewProj).m, sizeof block.shadowMatrix);
     Put4(block.shadowParams, block.sunColor[3] > 0.f ? 1.f : 0.f, 1.f / static_cast<float>(size),
-         1.5f * texel / (farPlane - nearPlane), block.shadowParams[3]);
+         texel / (farPlane - nearPlane), block.shadowParams[3]);
+    block.lightCounts[2] = 1.5f * texel;
     UploadFrameBlock();
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
@@ -563,7 +564,7 @@ void RendererState::DrawMeshItems(bool blended, bool sunShadows) {
         // turns them around.
         state.FrontFaceCw(!it.mirrored);
         if (it.drawIndex != lastDraw) {
-            glUniform4fv(program->draw, 20, drawData.data() + static_cast<size_t>(it.drawIndex) * kDrawFloats);
+            glUniform4fv(program->draw, 32, drawData.data() + static_cast<size_t>(it.drawIndex) * kDrawFloats);
             lastDraw = it.drawIndex;
         }
         state.BindVertexArray(it.gpu->vao);

@@ -21,7 +21,7 @@ layout(std140) uniform Frame {
     vec4 uSunDir;        // towards the sun, w = 1 when there is one
     vec4 uSunColor;      // rgb x intensity, a = shadow strength
     vec4 uShadowParams;  // x = sun shadows on, y = texel size, z = depth bias, w = soft
-    vec4 uLightCounts;   // x = pixel lights, y = pixel + vertex lights
+    vec4 uLightCounts;   // x = pixel lights, y = pixel + vertex lights, z = shadow normal offset
     vec4 uCameraForward; // xyz: fog goes by depth along it
     vec4 uLightPos[8];   // packed for LightFrom
     vec4 uLightColor[8];
@@ -70,7 +70,7 @@ vec3 LightFrom(vec4 pos, vec4 col, vec4 spot, vec3 p, out vec3 L) {
 // --- lit meshes ---------------------------------------------------------------
 
 // Variants (see LitVariant): SHADOWS, UNLIT, ALPHA_TEST, PIXEL_LIGHTS
-// (0-4: how many of the frame's pixel lights reach the object; unrolled),
+// (0-8: how many of the frame's pixel lights reach the object; unrolled),
 // VERTEX_LIGHTS (the frame has lights past its pixel ones, evaluated per
 // vertex), FOG_MODE.
 const char* kLitVertex = R"(
@@ -79,8 +79,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aColor;
 
 // Per draw: model matrix (columns 0-3), normal matrix (4-6), flags (7:
-// x = receives shadows), then its pixel lights, three vec4 each (8-19).
-uniform vec4 uDraw[20];
+// x = receives shadows), then its pixel lights, three vec4 each (8-31).
+uniform vec4 uDraw[32];
 
 #define NEEDS_WORLD (!UNLIT && (PIXEL_LIGHTS > 0 || SPECULAR))
 #if NEEDS_WORLD
@@ -128,7 +128,9 @@ void main() {
     vVertexLight = vertexLight;
 #endif
 #if SHADOWS
-    vShadow = uShadowMatrix * vec4(world, 1.0);
+    // Looked up a little off the surface along its normal: the surface
+    // does not shadow itself (acne) at grazing sun angles.
+    vShadow = uShadowMatrix * vec4(world + n * uLightCounts.z, 1.0);
 #endif
 #endif
     gl_Position = uViewProj * vec4(world, 1.0);
@@ -155,7 +157,7 @@ uniform highp sampler2DShadow uShadowMap;
 #endif
 #endif
 
-uniform vec4 uDraw[20];
+uniform vec4 uDraw[32];
 // Material: colour, emission, (smoothness, unlit, alpha cut-off or -1,
 // least alpha written: 1 for opaque surfaces).
 uniform vec4 uMaterial[3];
@@ -169,7 +171,7 @@ float SunShadow() {
     float ref = c.z - uShadowParams.z;
     float lit;
     if (uShadowParams.w > 0.5) {
-        float o = uShadowParams.y * 1.5;
+        float o = uShadowParams.y;  // taps one texel around: a 3 x 3 soft edge
         lit = 0.25 * (texture(uShadowMap, vec3(c.xy + vec2(-o, -o), ref)) +
                       texture(uShadowMap, vec3(c.xy + vec2(o, -o), ref)) +
                       texture(uShadowMap, vec3(c.xy + vec2(-o, o), ref)) +
@@ -429,9 +431,8 @@ GLuint Link(const char* vs, const char* fs, bool gles, bool scene, const std::st
 
 }  // namespace
 
-int gExperiment = 0;
 uint32_t LitVariant::Key() const {
-    return (gExperiment ? (1u << 12) : 0u) | (shadows ? 1u : 0u) | (unlit ? 2u : 0u) | (alphaTest ? 4u : 0u) | (vertexLights ? 8u : 0u) |
+    return (shadows ? 1u : 0u) | (unlit ? 2u : 0u) | (alphaTest ? 4u : 0u) | (vertexLights ? 8u : 0u) |
            (static_cast<uint32_t>(pixelLights & 15) << 4) | (static_cast<uint32_t>(fogMode & 3) << 8) | (specular ? (1u << 10) : 0u);
 }
 
@@ -448,7 +449,7 @@ std::string LitVariant::Describe() const {
 GLuint BuildLitProgram(const LitVariant& v, bool gles, std::string& error) {
     const std::string defines = Define("SHADOWS", v.shadows && !v.unlit) + Define("UNLIT", v.unlit) +
                                 Define("ALPHA_TEST", v.alphaTest) + Define("VERTEX_LIGHTS", v.vertexLights) +
-                                Define("PIXEL_LIGHTS", v.pixelLights) + Define("FOG_MODE", v.fogMode) + Define("EXPERIMENT", gExperiment) +
+                                Define("PIXEL_LIGHTS", v.pixelLights) + Define("FOG_MODE", v.fogMode) +
                                 Define("SPECULAR", v.specular);
     return Link(kLitVertex, kLitFragment, gles, true, defines, error);
 }

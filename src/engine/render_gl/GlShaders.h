@@ -30,7 +30,7 @@ struct LitVariant {
     bool alphaTest = false;
     bool vertexLights = false;
     bool specular = false;  // the sun's highlight, for materials with a smoothness
-    int pixelLights = 0;  // 0..4
+    int pixelLights = 0;  // 0..8
     int fogMode = 0;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
     uint32_t Key() const;
     std::string Describe() const;

@@ -119,7 +119,7 @@ void OverlayCanvas::DrawQuad(const Vector2 corners[4], const Color& c) {
 
 void OverlayCanvas::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4],
                              const std::shared_ptr<const OverlayImage>& image, const Color& c) {
-    if (c.a <= 0.f && blend_ == OverlayBlend::Alpha) return;
+    if (!(c.a > 0.f)) return;  // both blend modes weigh colour by alpha
     const uint32_t base = Begin(image, 6);
     for (int i = 0; i < 4; ++i) PushVertex(corners[i], uvs[i], c);
     PushQuadIndices(base);
@@ -133,7 +133,7 @@ void OverlayCanvas::DrawQuadGradient(const Vector2 corners[4], const Color color
 }
 
 void OverlayCanvas::DrawTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color) {
-    if (color.a <= 0.f && blend_ == OverlayBlend::Alpha) return;
+    if (!(color.a > 0.f)) return;
     const uint32_t base = Begin(nullptr, 3);
     PushVertex(a, {0, 0}, color);
     PushVertex(b, {1, 0}, color);
@@ -162,10 +162,10 @@ void OverlayCanvas::DrawTaperedLine(Vector2 from, Vector2 to, float widthFrom, f
 }
 
 float OverlayCanvas::DrawText(Font& font, std::string_view utf8, Vector2 baseline, float pixelSize,
-                              const Color& c, TextAlign align) {
+                              const Color& c, TextAlign align, float lineSpacing) {
     if (!(pixelSize > 0.f) || !std::isfinite(pixelSize)) return 0.f;
     const std::shared_ptr<const OverlayImage> atlas = font.atlas();
-    const float lineHeight = font.LineHeight(pixelSize);
+    const float lineHeight = font.LineHeight(pixelSize) * (std::isfinite(lineSpacing) ? lineSpacing : 1.f);
     float widest = 0.f;
     float y = baseline.y;
     size_t start = 0;

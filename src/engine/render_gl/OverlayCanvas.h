@@ -89,10 +89,11 @@ public:
     // --- text -------------------------------------------------------------------
     // One or more lines ('\n' breaks) with the first baseline at
     // baseline.y and each line aligned on baseline.x; pixelSize is the
-    // font's em height in pixels. Returns the width of the widest line.
-    // Characters the font lacks are drawn as boxes.
+    // font's em height in pixels, lines lineSpacing line heights apart.
+    // Returns the width of the widest line. Characters the font lacks are
+    // drawn as boxes.
     float DrawText(Font& font, std::string_view utf8, Vector2 baseline, float pixelSize,
-                   const Color& c, TextAlign align = TextAlign::Left);
+                   const Color& c, TextAlign align = TextAlign::Left, float lineSpacing = 1.f);
 
     // --- what a backend reads --------------------------------------------------------
     const std::vector<OverlayVertex>& vertices() const { return vertices_; }

@@ -63,6 +63,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
     std::string reasons;
     for (const ContextKind& kind : kKinds) {
+        if ((settings.api == GraphicsApi::OpenGL && kind.gles) || (settings.api == GraphicsApi::OpenGLES && !kind.gles))
+            continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
@@ -95,7 +97,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         break;
     }
     if (!w->window_) {
-        Fail(error, "no OpenGL 3.3 or OpenGL ES 3.0 context (" + reasons + ")");
+        Fail(error, "no suitable OpenGL context (" + reasons + ")");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

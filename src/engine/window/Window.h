@@ -25,6 +25,9 @@
 
 namespace eng {
 
+// Which context to ask for: Auto tries OpenGL 3.3 core, then OpenGL ES 3.0.
+enum class GraphicsApi { Auto, OpenGL, OpenGLES };
+
 struct WindowSettings {
     std::string title = "Veloq";
     int width = 1280;
@@ -33,6 +36,7 @@ struct WindowSettings {
     bool resizable = true;
     bool vsync = true;
     bool offscreen = false;
+    GraphicsApi api = GraphicsApi::Auto;
 };
 
 class Window {

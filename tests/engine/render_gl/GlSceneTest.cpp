@@ -396,3 +396,45 @@ TEST_F(GlSceneTest, SmallerViewportIsScaledToTheOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlSceneTest, OpenGLESDrawsTheSamePicture) {
+    eng::Camera* cam = MakeCamera({0, 2, -6}, {10, 0, 0});
+    MakeSun({50, 30, 0})->shadows = eng::LightShadows::Soft;
+    eng::RenderSettings::SetFog(true);
+    MakeObject(MeshBuilder::Plane(40, 40, 4, 4), MakeMaterial(Color(0.5f, 0.5f, 0.5f)), {0, 0, 10});
+    MakeObject(MeshBuilder::Box(), MakeMaterial(Color(0.9f, 0.1f, 0.1f), Color(0.2f, 0, 0)), {0, 0.5f, 0});
+    (void)cam;
+    const Image desktop = Frame();
+
+    eng::WindowSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.vsync = false;
+    settings.offscreen = true;
+    settings.api = eng::GraphicsApi::OpenGLES;
+    std::string why;
+    std::unique_ptr<eng::Window> es = eng::Window::Open(settings, &why);
+    if (!es) {
+        window_->MakeCurrent();
+        GTEST_SKIP() << "no OpenGL ES context: " << why;
+    }
+    Image mobile;
+    {
+        auto renderer = std::make_unique<eng::GlRenderer>();
+        eng::GlRenderer* gles = renderer.get();
+        ASSERT_TRUE(gles->ok());
+        EXPECT_TRUE(gles->gles());
+        eng::RenderModule module(std::move(renderer));
+        module.DrawFrame(1.f / 60.f, 1.f / 60.f);
+        ASSERT_TRUE(gles->ReadPixels(mobile.rgba, mobile.width, mobile.height));
+    }
+    es.reset();
+    window_->MakeCurrent();
+    EXPECT_LT(mobile.CountDifferent(desktop, 3), kWidth * kHeight / 200)
+        << "the two shader dialects must agree: " << Describe(mobile.At(160, 120)) << " vs "
+        << Describe(desktop.At(160, 120));
+}
+
+}  // namespace
