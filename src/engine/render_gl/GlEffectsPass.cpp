@@ -61,7 +61,7 @@ void RendererState::DrawSky(const CameraRenderData& data) {
     state.Cull(false);
     glDepthFunc(GL_LEQUAL);
     state.BindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 16 * 16 * 6);  // the sky grid, see GlShaders.cpp
     glDepthFunc(GL_LESS);
 }
 

@@ -306,35 +306,42 @@ void main() {
 
 // --- sky gradient -------------------------------------------------------------------
 
+// The sky is a grid over the screen whose colours are worked out per
+// vertex: the fragment stage only passes the interpolated colour on, the
+// cheapest full-screen pass there is. kSkyCells x kSkyCells cells.
 const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
-out vec3 vDir;
+uniform vec4 uSkyTop;
+uniform vec4 uSkyHorizon;
+uniform vec4 uSkyGround;
+out vec3 vColor;
+const int kCells = 16;
 void main() {
-    // One triangle covering the screen, at the far plane so that only
-    // pixels nothing was drawn on run the fragment stage. The view ray
-    // (far point minus near point) is linear across the screen, so it is
-    // worked out per vertex and interpolated.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // Two triangles per cell, corners picked from the vertex index.
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    int cx = cell - (cell / kCells) * kCells;
+    int cy = cell / kCells;
+    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(cx + dx), float(cy + dy)) * (2.0 / float(kCells)) - 1.0;
     vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
     vec4 nearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
-    vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    float up = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w).y;
+    vec3 c;
+    if (up >= 0.0) c = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(0.0, 0.45, up));
+    else c = mix(uSkyHorizon.rgb, uSkyGround.rgb, smoothstep(0.0, 0.2, -up));
+    vColor = c;
+    // At the far plane: only pixels nothing was drawn on run the fragment
+    // stage.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec3 vDir;
-uniform vec4 uSkyTop;
-uniform vec4 uSkyHorizon;
-uniform vec4 uSkyGround;
+in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
-void main() {
-    float up = normalize(vDir).y;
-    vec3 c;
-    if (up >= 0.0) c = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(0.0, 0.45, up));
-    else c = mix(uSkyHorizon.rgb, uSkyGround.rgb, smoothstep(0.0, 0.2, -up));
-    fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // --- screen overlays ------------------------------------------------------------------
