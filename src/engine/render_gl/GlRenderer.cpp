@@ -269,20 +269,28 @@ void GlRenderer::EndFrame() {
                 source = s.resolveTarget.fbo;
             }
         }
-        while (glGetError() != GL_NO_ERROR) {
+        // Whether the driver takes the direct resolve is checked once; error
+        // queries can stall a threaded driver, so not every frame.
+        const bool probe = source == s.sceneTarget.fbo && s.samples > 0 && !s.resolveProbed;
+        if (probe) {
+            while (glGetError() != GL_NO_ERROR) {
+            }
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, vw, vh, 0, 0, ow, oh, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
-        if (glGetError() != GL_NO_ERROR && source == s.sceneTarget.fbo && s.samples > 0) {
-            s.resolveDirect = false;
-            Debug::Log("OpenGL renderer: resolving anti-aliasing through an extra buffer on this driver");
-            if (s.resolveTarget.Ensure(vw, vh, 0, false)) {
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveTarget.fbo);
-                glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveTarget.fbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-                glBlitFramebuffer(0, 0, vw, vh, 0, 0, ow, oh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (probe) {
+            s.resolveProbed = true;
+            if (glGetError() != GL_NO_ERROR) {
+                s.resolveDirect = false;
+                Debug::Log("OpenGL renderer: resolving anti-aliasing through an extra buffer on this driver");
+                if (s.resolveTarget.Ensure(vw, vh, 0, false)) {
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveTarget.fbo);
+                    glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveTarget.fbo);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                    glBlitFramebuffer(0, 0, vw, vh, 0, 0, ow, oh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                }
             }
         }
     }

@@ -1,50 +1,60 @@
 // The OpenGL drawing backend: draws what the render module hands it with
 // OpenGL 3.3 core or OpenGL ES 3.0 (whichever context is current), then
-// the screen overlays.
+// the screen overlays (see Overlays.h and ScreenEffects.h).
 //
 // What it draws, per camera:
 //  - the clear by the camera's clear flags; for Skybox a sky gradient from
-//    the camera's background colour at the top to a hazier horizon (the
-//    fog colour when fog is on), so a dark background and ambient give the
-//    night look and a blue one the day;
-//  - mesh renderers with per-pixel lighting: ambient (RenderSettings), the
-//    sun (RenderSettings::sun(), else the first directional light) and up to
-//    8 further lights, the nearest and brightest first; QualitySettings'
-//    pixel light budget decides how many of them are evaluated per pixel,
-//    the rest per vertex (ForcePixel / ForceVertex override); fog from
-//    RenderSettings;
+//    the camera's background colour overhead to a haze at the horizon lit
+//    by the ambient light (the fog colour when fog is on), so a dark
+//    background and ambient give the night look and a blue one the day;
+//  - mesh renderers lit per pixel: ambient (RenderSettings), the sun
+//    (RenderSettings::sun() when it lights this camera, else the first
+//    directional light) and up to 8 further lights, the strongest near the
+//    camera first. QualitySettings' pixel light budget decides how many of
+//    those are evaluated per pixel (ForcePixel / ForceVertex override the
+//    budget), the rest are evaluated per vertex; an object gets a pixel
+//    light only when it lies within the light's range. Lamps light
+//    diffusely; the sun also gives a highlight on materials with a
+//    smoothness. Fog from RenderSettings, by depth along the view;
 //  - the world bend in the vertex stage (see WorldBendController.h), for
-//    meshes, shadows, trails and particles alike;
+//    meshes, the shadow map, trails and particles alike, and for the lamps'
+//    positions, so bent geometry is lit where it is seen;
 //  - a shadow map for the sun when the frame has shadows (QualitySettings
 //    and a shadow-casting light): hard or soft by the sun's shadow type,
-//    shadowStrength fading it, receivers by Renderer::receiveShadows;
+//    faded by its shadowStrength, received by renderers with
+//    receiveShadows. The map covers the view out to the quality's shadow
+//    distance;
 //  - trails as camera-facing ribbons and particles as camera-facing soft
 //    round quads, fading out over the last third of their life.
 //
 // Materials: `color` x vertex colour is the albedo; `emissionColor` is added
 // unlit, so head, brake and signal lenses glow at night. Named properties
 // read: ints "_Mode" (0 opaque, 1 cut-out at float "_Cutoff" (0.5),
-// 2 fade and 3 transparent, which are alpha blended), "_Cull" (0 draws both
-// sides) and "_Boolean" (0 switches the emission off, 1 or unset keeps it);
-// floats "_Glossiness" or "_Smoothness" (specular, default 0.25). A shader
-// name containing "Unlit" skips lighting, one containing "Additive" adds
-// instead of blending; render queues from Transparent up are alpha
-// blended back to front without depth writes.
+// 2 fade and 3 transparent, both alpha blended), "_Cull" (0 draws both
+// sides) and "_Boolean" (0 switches the emission off, 1 or unset keeps it;
+// the rider's materials hold 1 while riding, 0 after a fall); floats
+// "_Glossiness" or "_Smoothness" (0..1, the sun's highlight; unset means
+// matte). Other properties are kept by the material but not read here.
+// A shader name containing "Unlit" skips lighting, one containing
+// "Additive" adds its colour instead of blending. Render queues from
+// Transparent up are alpha blended back to front without depth writes.
 //
-// Particle systems have no material: a system whose start colour is
-// clearly coloured (HSV saturation >= 0.35: flames, sparks, nitro) adds
-// light, a greyish one (smoke, dust) is alpha blended. Trails use their
-// renderer's material colour x the trail's colour, with the blending above.
+// Particle systems carry no material: a system whose start colour is
+// clearly coloured (HSV saturation of 0.35 or more: flames, sparks, nitro)
+// adds light, a greyish one (smoke, dust) is alpha blended. Trails take
+// their renderer's material colour x the trail's colour, blended as above.
 //
 // Anti-aliasing follows QualitySettings::antiAliasing(): with samples the
 // scene is drawn into a multisampled framebuffer and resolved into the
 // window's; the count is capped at what the driver offers (logged once).
 // The frame is drawn at the viewport size (the Screen size) and scaled to
-// the output size when SetOutputSize gave a different one.
+// the output size when SetOutputSize gave a different one. The frame's
+// alpha stays opaque.
 //
-// Counting: RenderStats get exactly what the null backend counts (see
-// NullRenderer.h) for the same data; the sky, the resolve and the
-// overlays are not counted.
+// Counting: RenderStats get what the null backend counts (see
+// NullRenderer.h) for the same data; the sky, the resolve and the overlays
+// are not counted. A mesh whose indices point outside its vertices is not
+// drawn (warned once) and so not counted.
 //
 // A GL context must be current on the calling thread for the whole life of
 // the renderer, including its destruction. ok() is false (logged) when the

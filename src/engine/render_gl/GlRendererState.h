@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render_gl/GlApi.h"
 #include "engine/render_gl/GlRenderer.h"
@@ -48,6 +49,14 @@ struct FrameBlock {
     float lightColor[kMaxLights][4];
     float lightSpot[kMaxLights][4];
 };
+
+inline void Put4(float* out, float a, float b, float c, float d) {
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out[3] = d;
+}
+inline void PutColor(float* out, const Color& c, float w) { Put4(out, c.r, c.g, c.b, w); }
 
 // A mesh's GPU copy.
 struct GpuMesh {
@@ -171,6 +180,7 @@ struct EffectsProgram {
     GLint params = -1;
     bool tried = false;
 };
+
 MaterialState ResolveMaterial(const Material* material);
 
 // One sub-mesh draw of the visible list, sortable.
@@ -178,6 +188,7 @@ struct DrawItem {
     const GpuMesh* gpu = nullptr;
     const Material* material = nullptr;
     uint32_t drawIndex = 0;   // into RendererState::drawData
+    GLsizei drawVectors = 8;  // vec4 of its per-draw data in use
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     int queue = 0;
@@ -240,6 +251,7 @@ struct RendererState {
     // Multisampled frames resolve straight into the window's buffer (false
     // once the driver refused that, and always on OpenGL ES).
     bool resolveDirect = true;
+    bool resolveProbed = false;
     bool targetCleared = false;
     bool overlayTimeSet = false;
     float overlayTime = 0.f;
@@ -262,7 +274,7 @@ struct RendererState {
     int OutputWidth() const { return outputWidth > 0 ? outputWidth : viewportWidth; }
     int OutputHeight() const { return outputHeight > 0 ? outputHeight : viewportHeight; }
 
-    // Passes (GlScenePass.cpp, GlEffectsPass.cpp).
+    // Passes (GlLighting.cpp, GlScenePass.cpp, GlEffectsPass.cpp).
     void SetUpFrameBlock(const CameraRenderData& data, bool sunShadows);
     void RenderShadowMap(const CameraRenderData& data, RenderStats& stats);
     // Gathers, counts and sorts the visible sub-mesh draws (uploading

@@ -1,0 +1,247 @@
+// The GL backend's per-camera lighting: the frame uniform block (camera,
+// bend, ambient, fog, the sun and the chosen lights) and the sun's shadow
+// map.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/WorldBendController.h"
+#include "engine/render_gl/GlRendererState.h"
+
+namespace eng::gl {
+
+// --- lights and the frame block ----------------------------------------------------
+
+void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadows) {
+    FrameBlock& b = block;
+    std::memcpy(b.viewProj, (data.projection * data.view).m, sizeof b.viewProj);
+    Put4(b.camera, data.position.x, data.position.y, data.position.z, 1.f);
+    // The view's forward axis in the world: the view matrix's third row,
+    // negated for its z flip.
+    const Vector3 forward = (-data.view.GetRow(2).xyz()).normalized();
+    Put4(b.cameraForward, forward.x, forward.y, forward.z, 0.f);
+    Put4(b.bend, data.bendHorizontal, data.bendVertical, data.bendCurvature, data.position.z);
+    const Color ambient = RenderSettings::ambientLight() * RenderSettings::ambientIntensity();
+    PutColor(b.ambient, ambient, 1.f);
+    float fogMode = 0.f;
+    if (RenderSettings::fog()) {
+        switch (RenderSettings::fogMode()) {
+            case FogMode::Linear: fogMode = 1.f; break;
+            case FogMode::Exponential: fogMode = 2.f; break;
+            case FogMode::ExponentialSquared: fogMode = 3.f; break;
+        }
+    }
+    PutColor(b.fogColor, RenderSettings::fogColor(), fogMode);
+    Put4(b.fogParams, RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
+         RenderSettings::fogEndDistance(), 0.f);
+
+    // The sun: the scene's declared one when it lights this camera, else the
+    // first directional light.
+    Light* sun = nullptr;
+    if (Light* declared = RenderSettings::sun()) {
+        if (declared->type == LightType::Directional &&
+            std::find(data.lights.begin(), data.lights.end(), declared) != data.lights.end())
+            sun = declared;
+    }
+    if (!sun) {
+        for (Light* l : data.lights) {
+            if (l->type == LightType::Directional) {
+                sun = l;
+                break;
+            }
+        }
+    }
+    if (sun && sun->transform()) {
+        const Vector3 towards = -sun->transform()->forward();
+        Put4(b.sunDir, towards.x, towards.y, towards.z, 1.f);
+        const float strength = sun->shadows != LightShadows::None && sunShadows
+                                   ? Mathf::Clamp01(sun->shadowStrength)
+                                   : 0.f;
+        PutColor(b.sunColor, sun->finalColor(), strength);
+        Put4(b.shadowParams, 0.f, 0.f, 0.f, sun->shadows == LightShadows::Soft ? 1.f : 0.f);
+    } else {
+        Put4(b.shadowParams, 0.f, 0.f, 0.f, 0.f);
+        Put4(b.sunDir, 0.f, 1.f, 0.f, 0.f);
+        Put4(b.sunColor, 0.f, 0.f, 0.f, 0.f);
+    }
+
+    // The other lights, most important first: the ones forced per pixel,
+    // then by how strongly they can reach the camera's surroundings.
+    struct Candidate {
+        float score;
+        Light* light;
+    };
+    Candidate chosen[kMaxLights];
+    int count = 0;
+    for (Light* l : data.lights) {
+        if (l == sun || !l->transform()) continue;
+        float score;
+        if (l->type == LightType::Directional) {
+            score = 1e6f * l->intensity;
+        } else {
+            const float d = Vector3::Distance(l->transform()->position(), data.position);
+            const float range = std::max(l->range, 1e-3f);
+            score = l->intensity * range / std::max(1.f, d - range + 1.f);
+        }
+        if (l->renderMode == LightRenderMode::ForcePixel) score += 1e9f;
+        if (!std::isfinite(score)) score = 0.f;
+        // Insertion into the fixed-size best list.
+        int at = count;
+        while (at > 0 && chosen[at - 1].score < score) --at;
+        if (at >= kMaxLights) continue;
+        const int last = std::min(count, kMaxLights - 1);
+        for (int k = last; k > at; --k) chosen[k] = chosen[k - 1];
+        chosen[at] = {score, l};
+        if (count < kMaxLights) ++count;
+    }
+    // Pixel lights first, then vertex lights.
+    const int budget = std::max(0, QualitySettings::pixelLightCount());
+    Light* ordered[kMaxLights];
+    int pixel = 0;
+    for (int i = 0; i < count; ++i) {
+        Light* l = chosen[i].light;
+        const bool perPixel = l->renderMode == LightRenderMode::ForcePixel ||
+                              (l->renderMode == LightRenderMode::Auto && pixel < budget);
+        if (perPixel) ordered[pixel++] = l;
+    }
+    int filled = pixel;
+    for (int i = 0; i < count; ++i) {
+        Light* l = chosen[i].light;
+        if (std::find(ordered, ordered + pixel, l) == ordered + pixel) ordered[filled++] = l;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Light* l = ordered[i];
+        const Transform* t = l->transform();
+        const Vector3 p = t->position(), f = t->forward();
+        lightPosition[i] = p;
+        lightRange[i] = std::max(l->range, 1e-3f);
+        lightDirectional[i] = l->type == LightType::Directional;
+        // Lamps move with the bent world they light.
+        const Vector3 bent = WorldBendController::BendPoint(p, data.position, data.bendHorizontal,
+                                                            data.bendVertical, data.bendCurvature);
+        // Packed for the shader's LightFrom: (position, spot ramp scale),
+        // (colour, 1 / range^2), (spot direction, cosine of the cone edge).
+        const Color c = l->finalColor();
+        if (l->type == LightType::Directional) {
+            const Vector3 far = data.position - f * 1e5f;
+            Put4(b.lightPos[i], far.x, far.y, far.z, 1.f);
+            Put4(b.lightColor[i], c.r, c.g, c.b, 0.f);
+            Put4(b.lightSpot[i], f.x, f.y, f.z, -2.f);
+        } else {
+            const float range = lightRange[i];
+            Put4(b.lightColor[i], c.r, c.g, c.b, 1.f / (range * range));
+            if (l->type == LightType::Spot) {
+                const float halfAngle = Mathf::Clamp(l->spotAngle, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad;
+                const float edge = std::cos(halfAngle);
+                // Full light from a quarter of the way in from the edge.
+                Put4(b.lightPos[i], bent.x, bent.y, bent.z, 1.f / std::max(1e-4f, 0.25f * (1.f - edge)));
+                Put4(b.lightSpot[i], f.x, f.y, f.z, edge);
+            } else {
+                Put4(b.lightPos[i], bent.x, bent.y, bent.z, 1.f);
+                Put4(b.lightSpot[i], f.x, f.y, f.z, -2.f);
+            }
+        }
+    }
+    Put4(b.lightCounts, static_cast<float>(pixel), static_cast<float>(count), 0.f, 0.f);
+    framePixelLights = pixel;
+}
+
+void RendererState::UploadFrameBlock() {
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), &block, GL_DYNAMIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
+}
+
+// --- shadow map ---------------------------------------------------------------------
+
+void RendererState::RenderShadowMap(const CameraRenderData& data, RenderStats& stats) {
+    // Direction the sunlight travels (straight down without a sun).
+    Vector3 travel(-block.sunDir[0], -block.sunDir[1], -block.sunDir[2]);
+    if (block.sunDir[3] < 0.5f || travel.sqrMagnitude() < 1e-8f) travel = Vector3::down();
+    travel = travel.normalized();
+
+    // A sphere around the part of the view that gets shadows.
+    const Camera* cam = data.camera;
+    const float reach = std::max(1.f, std::min(cam ? cam->farClipPlane : 100.f, QualitySettings::shadowDistance()));
+    Vector3 forward = Vector3::forward();
+    float tanV = std::tan(30.f * Mathf::Deg2Rad), aspect = 16.f / 9.f;
+    if (cam) {
+        if (cam->transform()) forward = cam->transform()->forward();
+        aspect = cam->aspect();
+        tanV = std::tan(Mathf::Clamp(cam->fieldOfView, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad);
+    }
+    float halfDiagonal = reach * tanV * std::sqrt(aspect * aspect + 1.f);
+    if (cam && cam->orthographic) halfDiagonal = std::fabs(cam->orthographicSize) * std::sqrt(aspect * aspect + 1.f);
+    float along = std::min(reach, (reach * reach + halfDiagonal * halfDiagonal) / (2.f * reach));
+    float radius = std::sqrt((reach - along) * (reach - along) + halfDiagonal * halfDiagonal);
+    radius = std::max(radius, along);
+    // The bend moves far geometry sideways and down; keep it inside.
+    radius += (std::fabs(data.bendHorizontal) + std::fabs(data.bendVertical)) * std::fabs(data.bendCurvature) * reach * reach;
+    const Vector3 centre = data.position + forward * along;
+
+    const int size = shadowMap.size;
+    const Vector3 up = std::fabs(travel.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    const Matrix4x4 view = Matrix4x4::LookAt(Vector3::zero(), travel, up);
+    Vector3 c = view.MultiplyPoint3x4(centre);
+    // Whole texels: the map does not crawl as the camera moves.
+    const float texel = 2.f * radius / static_cast<float>(size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float casterMargin = 150.f;  // casters between the sun and the view
+    const float nearPlane = -c.z - radius - casterMargin, farPlane = -c.z + radius;
+    const Matrix4x4 proj = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, nearPlane, farPlane);
+    const Matrix4x4 lightViewProj = proj * view;
+    const Matrix4x4 bias = Matrix4x4::Translate(Vector3(0.5f, 0.5f, 0.5f)) * Matrix4x4::Scale(Vector3(0.5f, 0.5f, 0.5f));
+    std::memcpy(block.lightViewProj, lightViewProj.m, sizeof block.lightViewProj);
+    std::memcpy(block.shadowMatrix, (bias * lightViewProj).m, sizeof block.shadowMatrix);
+    Put4(block.shadowParams, block.sunColor[3] > 0.f ? 1.f : 0.f, 1.f / static_cast<float>(size),
+         texel / (farPlane - nearPlane), block.shadowParams[3]);
+    block.lightCounts[2] = 1.5f * texel;
+    UploadFrameBlock();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    state.DepthWrite(true);
+    state.DepthTest(true);
+    state.Blend(0);
+    state.Cull(false);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    state.UseProgram(shadowProgram);
+
+    for (const VisibleMesh& vm : data.shadowCasters) {
+        if (!vm.mesh) continue;
+        const int uploadsBefore = meshes.uploads();
+        const GpuMesh* gpu = meshes.Get(vm, frame);
+        if (meshes.uploads() != uploadsBefore) state.vao = 0;  // the upload unbound ours
+        if (!gpu) continue;
+        state.BindVertexArray(gpu->vao);
+        glUniform4fv(shadowDraw, 4, vm.localToWorld.m);
+        const int subMeshes = vm.mesh->subMeshCount();
+        const int slots = vm.renderer ? vm.renderer->materialCount() : 0;
+        const int draws = std::max(subMeshes, slots);
+        for (int i = 0; i < draws; ++i) {
+            const SubMesh sm = vm.mesh->GetSubMesh(std::min(i, subMeshes - 1));
+            const size_t tris = sm.indexCount / 3;
+            if (tris == 0) continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), gpu->indexType,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(sm.indexStart) * gpu->indexSize));
+            ++stats.drawCalls;
+            ++stats.shadowCasterDrawCalls;
+            stats.triangles += static_cast<int64_t>(tris);
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+}  // namespace eng::gl
