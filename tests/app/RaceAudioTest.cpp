@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AudioAnalysis.h"
 #include "content/race/HeadlessRace.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -44,44 +45,15 @@ struct FrameRecord {
     float listenerVolume = 0.f;
 };
 
+// Level and fundamental of the stretch [from, from + count) of the mix.
 float Rms(const std::vector<float>& mono, size_t from, size_t count) {
-    const size_t end = std::min(mono.size(), from + count);
-    if (end <= from) return 0.f;
-    double sum = 0.0;
-    for (size_t i = from; i < end; ++i) sum += static_cast<double>(mono[i]) * mono[i];
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(end - from)));
+    if (from >= mono.size()) return 0.f;
+    return audiotest::Rms(mono.data() + from, std::min(count, mono.size() - from));
 }
 
-// The fundamental of a stretch from its normalised autocorrelation: the
-// shortest lag within 10 % of the best peak (so a multiple of the period
-// never wins), refined by a parabola through it. 0 when none is found.
 float FundamentalHz(const std::vector<float>& mono, size_t from, size_t count, float minHz, float maxHz) {
-    const size_t minLag = static_cast<size_t>(static_cast<float>(kRate) / maxHz);
-    const size_t maxLag = static_cast<size_t>(static_cast<float>(kRate) / minHz);
-    if (from + count > mono.size() || count < 2 * maxLag + 2) return 0.f;
-    const float* x = mono.data() + from;
-    const size_t n = count - maxLag - 2;
-    std::vector<double> r(maxLag + 2, 0.0);
-    double best = 0.0;
-    for (size_t lag = minLag; lag <= maxLag + 1; ++lag) {
-        double xy = 0.0, xx = 0.0, yy = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            xy += static_cast<double>(x[i]) * x[i + lag];
-            xx += static_cast<double>(x[i]) * x[i];
-            yy += static_cast<double>(x[i + lag]) * x[i + lag];
-        }
-        r[lag] = xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
-        best = std::max(best, r[lag]);
-    }
-    for (size_t lag = minLag + 1; lag <= maxLag; ++lag) {
-        if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
-            const double a = r[lag - 1], b = r[lag], c = r[lag + 1];
-            const double denom = a - 2.0 * b + c;
-            const double shift = denom != 0.0 ? 0.5 * (a - c) / denom : 0.0;
-            return static_cast<float>(kRate / (static_cast<double>(lag) + shift));
-        }
-    }
-    return 0.f;
+    if (from + count > mono.size()) return 0.f;
+    return audiotest::FundamentalHz(mono.data() + from, count, kRate, minHz, maxHz);
 }
 
 class RaceAudioTest : public apptest::GameWorldTest {

@@ -9,6 +9,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
 #include "profile/Veloq_SkorvaneProperties.h"
+#include "vehicle/Drivo_Settings.h"
 #include "world/RoadMeshKit.h"
 #include "world/Veloq_RoadContent.h"
 #include "world/traffic/Veloq_TrafficContent.h"
@@ -106,7 +107,32 @@ eng::GameObject* BuildExplosion(const std::string& name) {
     return root;
 }
 
+// Sparks where the bike scrapes a car or a barrier. The vehicle controller
+// keeps a few copies, switches their emission off and turns it on for each
+// hit, so the template is a short cone of hot, fast, falling specks.
+eng::GameObject* BuildContactSparkle(const std::string& name) {
+    auto* root = eng::GameObject::Create(name);
+    eng::ParticleSystem* sparks = AddBurst(root->transform(), "Sparks", Vector3::zero(), {-70.f, 0.f, 0.f},
+                                           {1.f, 0.78f, 0.3f, 1.f}, 7.f, 0.35f, 240.f, 0.15f);
+    sparks->shape.angle = 55.f;
+    sparks->main.startSize = 0.08f;
+    sparks->main.gravityModifier = 1.f;
+    sparks->main.maxParticles = 60;
+    return root;
+}
+
 }  // namespace
+
+std::string ContactSparkleTemplateName() {
+    const Drivo_Settings* settings = Drivo_Settings::Instance();
+    return settings ? settings->contactParticles.name : std::string();
+}
+
+void RegisterContactSparkle() {
+    const std::string name = ContactSparkleTemplateName();
+    if (name.empty() || eng::Templates::Has(name)) return;
+    eng::Templates::Register(name, [name] { return BuildContactSparkle(name); });
+}
 
 void RegisterFinishLine() { eng::Templates::Register(kFinishLineTemplate, [] { return BuildFinishLine(); }); }
 
@@ -127,6 +153,7 @@ void RegisterRaceContent() {
     RegisterRaceBikes();
     RegisterFinishLine();
     RegisterExplosion();
+    RegisterContactSparkle();
 }
 
 }  // namespace race_content

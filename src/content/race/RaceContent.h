@@ -1,5 +1,5 @@
 // The authored pieces of a race scene beyond the road and the traffic: the
-// finish line, the bomb explosion, the race bikes, and the one call that
+// finish line, the bomb explosion, the collision sparks, the race bikes, and the one call that
 // registers everything a race scene builder instantiates.
 //
 // The finish line doubles as the halfway marker (the race controller places
@@ -29,6 +29,11 @@ void RegisterFinishLine();
 void RegisterExplosion();
 // The name the explosion is registered under ("" when none).
 std::string ExplosionTemplateName();
+
+// The sparks of a vehicle's collisions under the name the vehicle settings
+// give them (contactParticles); kept when already registered.
+void RegisterContactSparkle();
+std::string ContactSparkleTemplateName();
 
 // Everything a race scene instantiates: the road layers and pieces, the
 // traffic layers and cars, the race bikes, the finish line and the

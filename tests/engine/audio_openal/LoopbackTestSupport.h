@@ -1,7 +1,8 @@
 // Shared fixture for the device tests: an empty world with the OpenAL
 // loopback device installed behind the audio system, frames of 1/64 s
 // (750 sample frames at 48 kHz), and the measurements the tests read from a
-// render: block levels per channel and the fundamental frequency.
+// render: block levels per channel and the fundamental frequency (from the
+// shared audio analysis helpers).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioAnalysis.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -41,43 +43,8 @@ struct Render {
     }
 };
 
-inline float Rms(const std::vector<float>& s) {
-    if (s.empty()) return 0.0f;
-    double sum = 0.0;
-    for (float v : s) sum += static_cast<double>(v) * v;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
-}
-
-// The fundamental of a periodic signal from its normalised autocorrelation:
-// the shortest lag whose correlation comes within 10 % of the best one (so a
-// multiple of the period never wins), refined by a parabola through the peak.
-inline float FundamentalHz(const std::vector<float>& x, int rate, float minHz = 20.0f, float maxHz = 1000.0f) {
-    const size_t minLag = static_cast<size_t>(rate / maxHz);
-    const size_t maxLag = static_cast<size_t>(rate / minHz);
-    if (x.size() < 2 * maxLag + 2) return 0.0f;
-    const size_t n = x.size() - maxLag - 2;
-    std::vector<double> r(maxLag + 2, 0.0);
-    double best = 0.0;
-    for (size_t lag = minLag; lag <= maxLag + 1; ++lag) {
-        double xy = 0.0, xx = 0.0, yy = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            xy += static_cast<double>(x[i]) * x[i + lag];
-            xx += static_cast<double>(x[i]) * x[i];
-            yy += static_cast<double>(x[i + lag]) * x[i + lag];
-        }
-        r[lag] = xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
-        best = std::max(best, r[lag]);
-    }
-    for (size_t lag = minLag + 1; lag <= maxLag; ++lag) {
-        if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
-            const double a = r[lag - 1], b = r[lag], c = r[lag + 1];
-            const double denom = a - 2.0 * b + c;
-            const double shift = denom != 0.0 ? 0.5 * (a - c) / denom : 0.0;
-            return static_cast<float>(rate / (static_cast<double>(lag) + shift));
-        }
-    }
-    return 0.0f;
-}
+using audiotest::FundamentalHz;
+using audiotest::Rms;
 
 inline std::shared_ptr<eng::AudioClip> SineClip(float hz, float seconds, float amplitude = 0.5f,
                                                 int rate = 44100, const std::string& name = "sine") {
