@@ -107,8 +107,9 @@ TEST_F(GamePlayHandlerTest, FinishLineAndHalfwayMarkerFollowTheLevel) {
         h->EndObjTemplate = eng::TemplateRef{"Finish"};
         eng::HeadlessDriver driver;
         driver.StepFrames(1);
-        ASSERT_TRUE(h->EndObj) << c.level;
-        EXPECT_FLOAT_EQ(h->EndObj->transform()->position().z, c.finish);
+        const eng::GameObject* end = h->EndObj.get();
+        ASSERT_NE(end, nullptr) << c.level;
+        EXPECT_FLOAT_EQ(end->transform()->position().z, c.finish);
         std::vector<float> zs;
         for (auto* go : eng::FindObjectsOfType<eng::Transform>())
             if (go->gameObject()->name() == "Finish") zs.push_back(go->position().z);
