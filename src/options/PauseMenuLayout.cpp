@@ -53,6 +53,7 @@ void BuildPausedPage(PausedPanel* panel, Veloq_UIOptionsHandler* handler, eng::T
     panel->ControlLeftBtn = Action(panel, page, "ControlLeftBtn", Place{Top, {-10.f, -440.f}, {80.f, 80.f}}, "<",
                                    [](PausedPanel* p) { p->OnClickControlLeft(); });
     panel->ControlBg = Picture("ControlBg", page, Place{Top, {150.f, -440.f}, {220.f, 80.f}}, Palette::Track);
+    panel->Controltext = Label("Controltext", page, Place{Top, {150.f, -440.f}, {220.f, 80.f}}, "KEYBOARD", 34);
     panel->ControlRightBtn = Action(panel, page, "ControlRightBtn", Place{Top, {310.f, -440.f}, {80.f, 80.f}}, ">",
                                     [](PausedPanel* p) { p->OnClickControlRight(); });
 
@@ -114,6 +115,7 @@ SettingPanel* BuildSettingPanel(eng::Transform* parent) {
     panel->ControlLeftBtn = Action(panel, b, "SettingControlLeftBtn", Place{Top, {-10.f, -280.f}, {80.f, 80.f}}, "<",
                                    [](SettingPanel* p) { p->OnClickControlLeft(); });
     panel->ControlBg = Picture("SettingControlBg", b, Place{Top, {150.f, -280.f}, {220.f, 80.f}}, Palette::Track);
+    panel->Controltext = Label("SettingControltext", b, Place{Top, {150.f, -280.f}, {220.f, 80.f}}, "KEYBOARD", 34);
     panel->ControlRightBtn = Action(panel, b, "SettingControlRightBtn", Place{Top, {310.f, -280.f}, {80.f, 80.f}}, ">",
                                     [](SettingPanel* p) { p->OnClickControlRight(); });
     Action(panel, b, "SettingOkButton", Place{Bottom, {-185.f, 50.f}, {340.f, 100.f}}, "MAIN MENU",

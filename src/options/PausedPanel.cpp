@@ -46,7 +46,7 @@ void PausedPanel::OnClickQualityLeft() {
 }
 
 void PausedPanel::updateQualityUI() {
-    const int q = VeloqOptions::StoredQuality();
+    const int q = VeloqOptions::CurrentQuality();
     if (eng::Text* text = Qualitytext.get()) text->SetText(QualityStrings[static_cast<size_t>(q)]);
     int sprite = 1;
     if (q == 0) sprite = 2;
@@ -59,16 +59,18 @@ void PausedPanel::updateQualityUI() {
 void PausedPanel::OnClickControlRight() {
     VeloqOptions::StepControl(+1);
     updateControlUI();
+    VeloqOptions::RaiseOptionsChanged();
 }
 
 void PausedPanel::OnClickControlLeft() {
     VeloqOptions::StepControl(-1);
     updateControlUI();
+    VeloqOptions::RaiseOptionsChanged();
 }
 
 void PausedPanel::updateControlUI() {
-    VeloqOptions::ShowControlChoice(VeloqOptions::StoredControl(), ControlBg.get(), ControlSprites, ControlLeftBtn.get(),
-                                    ControlRightBtn.get());
+    VeloqOptions::ShowControlChoice(VeloqOptions::CurrentControl(), ControlBg.get(), ControlSprites, Controltext.get(),
+                                    ControlLeftBtn.get(), ControlRightBtn.get());
 }
 
 void PausedPanel::SetSoundVolume(eng::Slider* slider) {

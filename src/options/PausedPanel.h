@@ -1,9 +1,12 @@
 // The in-race pause panel: master and music volume, a quality step-through
-// ("QualityLv" 0..3, shown by name) and a control-layout step-through
-// ("ControlUI" 0..2, shown by picture), and the ways out: continue, close,
-// home and replay. The arrows never step a choice out of its range and grey
-// out at its ends. The volume and quality changes take effect at once
-// (through the settings applier).
+// ("QualityLv" 0..3, shown by name) and a control step-through ("ControlUI"
+// 0..2: keyboard only, on-screen buttons, on-screen wheel; shown by picture
+// and name), and the ways out: continue, close, home and replay. The
+// arrows never step a choice out of its range and grey out at its ends.
+// Every change takes effect at once: the quality sets the engine's level,
+// the control choice shows or hides the on-screen controls in the next
+// frame, and both are stored for the next race (see OptionSteps.h for how
+// they agree with the options menu).
 #pragma once
 
 #include <array>
@@ -30,6 +33,8 @@ public:
     std::array<std::string, 3> ControlSprites{"ui_controls_0", "ui_controls_1", "ui_controls_2"};
     std::array<std::string, 4> QualityStrings{"LOW", "MEDIUM", "HIGH", "ULTRA"};
     eng::Ref<eng::Text> Qualitytext;
+    // The control choice's name (KEYBOARD, BUTTONS ... WHEEL); optional.
+    eng::Ref<eng::Text> Controltext;
 
     void OnClickQualityLeft();
     void OnClickQualityRight();

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "options/OptionSteps.h"
 #include "profile/PrefKeys.h"
 #include "race/Veloq_GamePlayHandler.h"
@@ -20,16 +21,18 @@ void SettingPanel::OnEnable() {
 void SettingPanel::OnClickControlRight() {
     VeloqOptions::StepControl(+1);
     updateControlUI();
+    VeloqOptions::RaiseOptionsChanged();
 }
 
 void SettingPanel::OnClickControlLeft() {
     VeloqOptions::StepControl(-1);
     updateControlUI();
+    VeloqOptions::RaiseOptionsChanged();
 }
 
 void SettingPanel::updateControlUI() {
-    VeloqOptions::ShowControlChoice(VeloqOptions::StoredControl(), ControlBg.get(), ControlSprites, ControlLeftBtn.get(),
-                                    ControlRightBtn.get());
+    VeloqOptions::ShowControlChoice(VeloqOptions::CurrentControl(), ControlBg.get(), ControlSprites, Controltext.get(),
+                                    ControlLeftBtn.get(), ControlRightBtn.get());
 }
 
 void SettingPanel::SetMusicVolume(eng::Slider* slider) {

@@ -1,5 +1,6 @@
 // The short settings panel: the music volume and the control-layout
-// step-through ("ControlUI" 0..2, shared with the pause panel); OK leaves
+// step-through ("ControlUI" 0..2, shared with the pause panel and put into
+// effect at once, see OptionSteps.h); OK leaves
 // for the main menu, close closes the panel and toggles the session's
 // pause.
 #pragma once
@@ -14,6 +15,7 @@ namespace eng {
 class Button;
 class Image;
 class Slider;
+class Text;
 }  // namespace eng
 
 class SettingPanel : public eng::Behaviour {
@@ -22,6 +24,8 @@ public:
     eng::Ref<eng::Button> ControlLeftBtn, ControlRightBtn;
     eng::Ref<eng::Image> ControlBg;
     std::array<std::string, 3> ControlSprites{"ui_controls_0", "ui_controls_1", "ui_controls_2"};
+    // The choice's name (KEYBOARD, BUTTONS ... WHEEL); optional.
+    eng::Ref<eng::Text> Controltext;
 
     void OnClickControlLeft();
     void OnClickControlRight();

@@ -5,6 +5,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/TypedPrefs.h"
 #include "engine/render/Camera.h"
@@ -13,7 +15,6 @@
 #include "options/Veloq_UIOptionsManager.h"
 #include "profile/PrefKeys.h"
 #include "race/Veloq_GamePlayHandler.h"
-#include "vehicle/Drivo.h"
 #include "vehicle/Drivo_Settings.h"
 
 Veloq_QualitySettingsApplier* Veloq_QualitySettingsApplier::Instance() {
@@ -45,12 +46,21 @@ int Veloq_QualitySettingsApplier::LevelSamples(int level) {
 
 void Veloq_QualitySettingsApplier::Check() {
     // Choosing a level resets its switches, so the level goes first and
-    // only when it differs.
-    const int level = VeloqOptions::StoredQuality();
-    if (eng::QualitySettings::GetQualityLevel() != level) eng::QualitySettings::SetQualityLevel(level);
-    const bool antiAliasing = eng::TypedPrefs::GetBool(PrefKeys::AntiAliasing, PrefKeys::AntiAliasingDefault);
-    eng::QualitySettings::SetAntiAliasing(antiAliasing ? std::max(2, LevelSamples(level)) : 0);
-    eng::QualitySettings::SetShadows(eng::TypedPrefs::GetBool(PrefKeys::Shadows, PrefKeys::ShadowsDefault));
+    // only when it differs. With no level chosen the engine keeps its own
+    // and its switches, unless the player set one of them.
+    if (VeloqOptions::QualityStored()) {
+        const int level = VeloqOptions::StoredQuality();
+        if (eng::QualitySettings::GetQualityLevel() != level) eng::QualitySettings::SetQualityLevel(level);
+    }
+    const bool levelChosen = VeloqOptions::QualityStored();
+    if (levelChosen || eng::Prefs::HasKey(PrefKeys::AntiAliasing)) {
+        const bool antiAliasing = eng::TypedPrefs::GetBool(PrefKeys::AntiAliasing, PrefKeys::AntiAliasingDefault);
+        const int samples = LevelSamples(eng::QualitySettings::GetQualityLevel());
+        eng::QualitySettings::SetAntiAliasing(antiAliasing ? std::max(2, samples) : 0);
+    }
+    if (levelChosen || eng::Prefs::HasKey(PrefKeys::Shadows)) {
+        eng::QualitySettings::SetShadows(eng::TypedPrefs::GetBool(PrefKeys::Shadows, PrefKeys::ShadowsDefault));
+    }
 
     if (eng::Camera* camera = eng::Camera::main()) {
         camera->farClipPlane =
@@ -66,9 +76,22 @@ void Veloq_QualitySettingsApplier::Check() {
         if (eng::AudioSource* source = race->soundtrack.get()) source->SetVolume(music);
     }
 
-    const int type = eng::Prefs::GetInt(PrefKeys::ControllerType, PrefKeys::ControllerTypeDefault);
-    if (type >= 0 && type <= 3) {
-        const auto wanted = static_cast<Drivo_Settings::MobileController>(type);
-        if (Drivo_Settings::Instance()->mobileController != wanted) Drivo::SetMobileController(wanted);
+    VeloqOptions::ApplyControls();
+}
+
+void Veloq_QualitySettingsApplier::Update() {
+    // A finger on the screen means a touch screen: bring the on-screen
+    // controls up. The mouse (also when it acts as a finger) never does, as
+    // a desktop player clicks the HUD's buttons with it.
+    if (Drivo_Settings::Instance()->mobileControllerEnabled) return;
+    for (const eng::Touch& touch : eng::Input::touches()) {
+        if (touch.fingerId == eng::Input::kMouseFingerId || touch.phase != eng::TouchPhase::Began) continue;
+        const int type = VeloqOptions::StoredControllerType();
+        VeloqOptions::ChooseControl(type == static_cast<int>(Drivo_Settings::MobileController::SteeringWheel)
+                                        ? VeloqOptions::ControlWheel
+                                        : VeloqOptions::ControlButtons);
+        eng::Debug::Log("A touch brought the on-screen controls up");
+        VeloqOptions::RaiseOptionsChanged();
+        return;
     }
 }

@@ -1,14 +1,24 @@
 // Puts the stored options into effect: at start and on every change of the
 // options (while enabled). What it applies:
-//   - the quality choice "QualityLv" (default 0) as the engine's quality
-//     level, then "AntiAliasing" (default on: the level's sample count, at
-//     least 2) and "Shadows" (default off) over it;
+//   - the quality choice "QualityLv" as the engine's quality level, then
+//     "AntiAliasing" (default on: the level's sample count, at least 2) and
+//     "Shadows" (default off) over it. While no level has been chosen the
+//     engine keeps the level it picked and that level's switches; a stored
+//     "AntiAliasing" or "Shadows" still applies on its own;
 //   - "DrawDistance" (default 300) as the main camera's far clip distance;
 //   - "MasterVolume" (default 1) as the listener volume;
 //   - "MusicVolume" (default 0.35) on the main menu's music and on the
 //     race's music, whichever is there;
-//   - "ControllerType" (default 0) as the vehicle package's touch controller
-//     type, so the player's choice holds from one run to the next.
+//   - the control choice: "ControlUI" and "ControllerType", which together
+//     are the one record of how the player controls the bike (see
+//     OptionSteps.h), as the vehicle package's touch controls on or off
+//     and their controller type, so the choice holds from one run to the
+//     next and every screen shows it. Nothing else writes the package's
+//     mobileControllerEnabled or mobileController during a race.
+//
+// While the on-screen controls are off, a finger landing on the screen
+// (not the mouse) brings them up through the same choice, stored, so the
+// next race starts with them too.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -35,6 +45,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     eng::Subscription changed_;

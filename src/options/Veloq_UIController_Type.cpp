@@ -4,8 +4,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "options/OptionSteps.h"
 #include "profile/PrefKeys.h"
-#include "vehicle/Drivo.h"
 
 void Veloq_UIController_Type::Start() {
     if (!button) button = GetComponent<eng::Button>();
@@ -19,13 +19,7 @@ void Veloq_UIController_Type::Start() {
 }
 
 void Veloq_UIController_Type::OnClick() {
-    if (_controllerType == ControllerChoice::keypad) {
-        eng::Prefs::SetInt(PrefKeys::ControllerType, 0);
-        Drivo::SetMobileController(Drivo_Settings::MobileController::TouchScreen);
-    } else {
-        eng::Prefs::SetInt(PrefKeys::ControllerType, 1);
-        Drivo::SetMobileController(Drivo_Settings::MobileController::Gyro);
-    }
+    VeloqOptions::ChooseControllerType(_controllerType == ControllerChoice::keypad ? 0 : 1);
     for (Veloq_UIController_Type* other : eng::FindObjectsOfType<Veloq_UIController_Type>()) other->Check();
 }
 

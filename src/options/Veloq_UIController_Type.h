@@ -2,7 +2,8 @@
 // stored "ControllerType" 0) or tilt (`accelerometer`, stored 1). The
 // button of the stored choice shows the highlight colour, the other its
 // own colour from start. A click stores the choice, selects it in the
-// vehicle package and refreshes every such button in the scene. The button
+// vehicle package (bringing the on-screen controls up, see OptionSteps.h)
+// and refreshes every such button in the scene. The button
 // on the same object calls OnClick.
 #pragma once
 

@@ -12,7 +12,6 @@
 #include "engine/ui/Toggle.h"
 #include "options/OptionSteps.h"
 #include "profile/PrefKeys.h"
-#include "vehicle/Drivo.h"
 #include "vehicle/Drivo_Settings.h"
 
 namespace {
@@ -50,15 +49,10 @@ void Veloq_UIOptionsManager::Raise() { OnOptionsChanged.Raise(); }
 void Veloq_UIOptionsManager::OnEnable() { ShowStoredValues(); }
 
 void Veloq_UIOptionsManager::ShowStoredValues() {
-    if (touch && tilt && joystick && Drivo_Settings::Instance()->mobileControllerEnabled) {
-        const int type = eng::Prefs::GetInt(PrefKeys::ControllerType, PrefKeys::ControllerTypeDefault);
-        if (type == 0 || type == 1 || type == 3) {
-            SetOn(touch, type == 0);
-            SetOn(tilt, type == 1);
-            SetOn(joystick, type == 3);
-        }
-        SetOn(steeringWheel, type == 2);
-    }
+    // One toggle per controller type, the steering wheel's included, so the
+    // set shows exactly the type in use (none with keyboard-only control,
+    // as the pause panel's KEYBOARD says).
+    if (touch && tilt && joystick) ShowControllerChoice();
     ShowQualityChoice();
     SetOn(antiAliasing, eng::TypedPrefs::GetBool(PrefKeys::AntiAliasing, PrefKeys::AntiAliasingDefault));
     SetOn(shadows, eng::TypedPrefs::GetBool(PrefKeys::Shadows, PrefKeys::ShadowsDefault));
@@ -74,6 +68,7 @@ void Veloq_UIOptionsManager::ShowStoredValues() {
 }
 
 void Veloq_UIOptionsManager::ShowQualityChoice() {
+    // The engine's level, which a stored choice has been put into.
     const int level = eng::QualitySettings::GetQualityLevel();
     if (level >= 0 && level <= 2) {
         SetOn(low, level == 0);
@@ -83,7 +78,9 @@ void Veloq_UIOptionsManager::ShowQualityChoice() {
 }
 
 void Veloq_UIOptionsManager::ShowControllerChoice() {
-    const int type = eng::Prefs::GetInt(PrefKeys::ControllerType, PrefKeys::ControllerTypeDefault);
+    const int type = VeloqOptions::CurrentControl() == VeloqOptions::ControlKeyboard
+                         ? -1
+                         : eng::Prefs::GetInt(PrefKeys::ControllerType, PrefKeys::ControllerTypeDefault);
     SetOn(touch, type == 0);
     SetOn(tilt, type == 1);
     SetOn(steeringWheel, type == 2);
@@ -122,24 +119,22 @@ void Veloq_UIOptionsManager::SetControllerType(eng::Toggle* toggle) {
         return;
     }
     const std::string& which = toggle->gameObject()->name();
-    auto choose = [](int stored, Type type) {
-        eng::Prefs::SetInt(PrefKeys::ControllerType, stored);
-        Drivo::SetMobileController(type);
-    };
+    // Choosing a touch controller brings the on-screen controls up with it.
+    auto choose = [](Type type) { VeloqOptions::ChooseControllerType(static_cast<int>(type)); };
     if (which == "Touchscreen") {
-        choose(0, Type::TouchScreen);
+        choose(Type::TouchScreen);
         SetOn(touch, true);
         SetOn(tilt, false);
         SetOn(joystick, false);
     } else if (which == "Accelerometer") {
-        choose(1, Type::Gyro);
+        choose(Type::Gyro);
         SetOn(tilt, true);
         SetOn(touch, false);
         SetOn(joystick, false);
     } else if (which == "SteeringWheel") {
-        choose(2, Type::SteeringWheel);
+        choose(Type::SteeringWheel);
     } else if (which == "Joystick") {
-        choose(3, Type::Joystick);
+        choose(Type::Joystick);
         SetOn(joystick, true);
         SetOn(touch, false);
         SetOn(tilt, false);

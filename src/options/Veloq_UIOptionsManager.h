@@ -12,8 +12,10 @@
 // shows the stored choice again, so each set behaves as radio buttons.
 //
 // When enabled the controls show the stored values (without raising
-// anything): the controller type only while the vehicle package's touch
-// controls are enabled, the quality from the engine's level.
+// anything): the controller type while on-screen controls are chosen (with
+// keyboard-only control all four controller toggles are off, matching the
+// pause panel), the quality from the engine's level. Choosing a controller
+// type brings the on-screen controls up with it (see OptionSteps.h).
 #pragma once
 
 #include "engine/core/Behaviour.h"

@@ -22,6 +22,7 @@ bool Any(std::initializer_list<KeyCode> keys) {
     return false;
 }
 
+// The stick and the keys of one device: whichever is pushed further.
 float Larger(float a, float b) { return eng::Mathf::Abs(b) > eng::Mathf::Abs(a) ? b : a; }
 
 bool Pressed(KeyCode key, GamepadButton button) {
@@ -83,11 +84,7 @@ void Drivo_InputManager::LateUpdate() {
     const bool touchLive = Drivo_MobileButtons::lastFedFrame == eng::Time::frameCount();
     if (inUse_) {
         if (touchLive) {
-            record.throttleInput = Larger(record.throttleInput, device_.throttleInput);
-            record.brakeInput = Larger(record.brakeInput, device_.brakeInput);
-            record.steerInput = Larger(record.steerInput, device_.steerInput);
-            record.handbrakeInput = Larger(record.handbrakeInput, device_.handbrakeInput);
-            record.boostInput = Larger(record.boostInput, device_.boostInput);
+            record = Drivo_Inputs::Combine(record, device_);
         } else {
             record.throttleInput = device_.throttleInput;
             record.brakeInput = device_.brakeInput;

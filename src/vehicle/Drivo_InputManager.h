@@ -14,11 +14,14 @@
 //
 // How it combines with touch input: the touch controls write the record in
 // Update; this manager runs in LateUpdate and, while a key or gamepad
-// control is in use, merges its values in field by field with the larger
-// magnitude winning, so neither source clobbers the other. When no device is
-// in use it leaves the record alone, except in the first frame after a
-// device was released with no touch input that frame: then it zeroes the
-// fields it drives, so a released key does not leave the throttle stuck.
+// control is in use in a frame the touch controls wrote, combines the two
+// with Drivo_Inputs::Combine (larger pedal and NOS demand, steering summed
+// and held within -1..1), so neither source silences the other. With no
+// touch input that frame its values are the record's. When no device is
+// in use it leaves the record alone (an autopilot may be driving), except
+// in the first frame after a device was released with no touch input that
+// frame: then it zeroes the fields it drives, so a released key does not
+// leave the throttle stuck.
 #pragma once
 
 #include "engine/core/Behaviour.h"

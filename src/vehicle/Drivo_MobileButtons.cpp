@@ -56,8 +56,19 @@ void Drivo_MobileButtons::OnDisable() {
 }
 
 void Drivo_MobileButtons::CheckController() {
-    if (PlayerVehicle() && Drivo_Settings::Instance()->mobileControllerEnabled) EnableButtons();
+    controlsShown_ = PlayerVehicle() && Drivo_Settings::Instance()->mobileControllerEnabled;
+    if (controlsShown_) EnableButtons();
     else DisableButtons();
+}
+
+void Drivo_MobileButtons::ReleaseRecord() {
+    throttleInput = brakeInput = leftInput = rightInput = 0.0f;
+    steeringWheelInput = handbrakeInput = boostInput = gyroInput = joystickInput = 0.0f;
+    mobileInputs.throttleInput = 0.0f;
+    mobileInputs.brakeInput = 0.0f;
+    mobileInputs.steerInput = 0.0f;
+    mobileInputs.handbrakeInput = 0.0f;
+    mobileInputs.boostInput = 0.0f;
 }
 
 void Drivo_MobileButtons::EnableButtons() {
@@ -153,9 +164,18 @@ void Drivo_MobileButtons::ApplyControllerType(Type type) {
 
 void Drivo_MobileButtons::Update() {
     const Drivo_Settings* settings = Drivo_Settings::Instance();
+    // The options switch the touch controls on and off during a race; they
+    // show or hide in the next frame. Switched off under a player who was
+    // holding a control, the record lets go of what they held.
+    const bool wanted = settings->mobileControllerEnabled && PlayerVehicle();
+    if (wanted != controlsShown_) {
+        const bool wereShown = controlsShown_;
+        CheckController();
+        if (wereShown && !controlsShown_ && PlayerVehicle() && lastFedFrame >= 0) ReleaseRecord();
+    }
     // Touch controls off, or nothing to drive: the controls stay as
     // CheckController left them (hidden) and the record keeps its values.
-    if (!settings->mobileControllerEnabled || !PlayerVehicle()) {
+    if (!wanted) {
         if (gyroUsed_) SetGyro(false);
         return;
     }

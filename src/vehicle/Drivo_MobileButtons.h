@@ -6,6 +6,11 @@
 // the settings' mobileControllerEnabled is off, or while no player vehicle
 // is registered (the record then keeps its last values).
 //
+// Switching mobileControllerEnabled (or registering the vehicle) shows or
+// hides the controls in the next frame. Switching it off while the player
+// rides zeroes the record's touch-driven fields once, so a control held at
+// that moment does not stay held; after that nothing is written.
+//
 // The per-frame type logic (which controls show, where the brake sits) also
 // runs only while a player vehicle is registered, so controls hidden for a
 // scene without one stay hidden.
@@ -68,6 +73,9 @@ public:
     // The button's value, 0 when the button is absent.
     static float GetInput(const Drivo_UIController* button);
 
+    // Whether the controls are up (as the last CheckController decided).
+    bool controlsShown() const { return controlsShown_; }
+
     // Shows the controls when a player vehicle is registered and the touch
     // controls are enabled, else hides them all.
     void CheckController();
@@ -84,10 +92,12 @@ private:
     void ApplyControllerType(Drivo_Settings::MobileController type);
     void SetGyro(bool on);
     void FeedDrivo();
+    void ReleaseRecord();
     void MoveBrakeButton(const eng::Vector3& worldPosition);
 
     eng::Subscription vehicleChanged_;
     eng::Vector3 brakeHomePosition_;
     bool brakeHomeKnown_ = false;
     bool gyroUsed_ = false;
+    bool controlsShown_ = false;  // what CheckController last decided
 };

@@ -331,8 +331,9 @@ TEST_F(HeadlessRaceTest, WithoutWorkingAdsATimedOutRaceStillEndsAndNothingIsGran
         eng::AdServices::InstallMediation(std::make_unique<eng::SimulatedAdNetwork>(net, 5));
 
         // Level 20 cannot be finished in its 40 s: the race times out and the
-        // autopilot asks for more time with a rewarded ad.
-        HeadlessRaceOptions o = Race(Mode::OneWay, 20, 70.f);
+        // autopilot asks for more time with a rewarded ad. The limit leaves
+        // room for the halfway bonus (+15 s), which a quick bike earns first.
+        HeadlessRaceOptions o = Race(Mode::OneWay, 20, 100.f);
         o.askForMoreTime = true;
         const HeadlessRaceSummary s = RunHeadlessRace(o);
         const AutopilotRider& rider = Live(eng::FindObjectOfType<AutopilotRider>(), "autopilot");
@@ -342,7 +343,7 @@ TEST_F(HeadlessRaceTest, WithoutWorkingAdsATimedOutRaceStillEndsAndNothingIsGran
             // The offer works: time was bought and the race ran into another time-out.
             EXPECT_GE(rider.timeBought, 1);
             EXPECT_GE(rewards, 1);
-            EXPECT_GE(s.timeOuts, 2);
+            EXPECT_GE(s.timeOuts, 2) << SummaryJson(s);
         } else {
             EXPECT_EQ(s.result, "fail") << SummaryJson(s);
             EXPECT_EQ(s.timeOuts, 1);

@@ -183,8 +183,9 @@ TEST_F(OptionsTest, PauseVolumesTakeEffectAtOnce) {
     SetSlider("VolumeSlider", 0.25f);
     EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("MasterVolume", -1.f), 0.25f);
     EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.25f);
+    // No level chosen yet: the step starts from the engine's own (High).
     Click("QualityRightBtn");
-    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), 1);
+    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), 3);
 }
 
 TEST_F(OptionsTest, CameraButtonSwitchesTheBikeCameraView) {

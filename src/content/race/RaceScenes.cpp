@@ -37,7 +37,15 @@ using world_content::RoadTheme;
 
 constexpr float kShiftStep = 1000.f;
 constexpr int kStreetLamps = 12;
-constexpr float kLampSpacing = 40.f;
+// A post every 25 m, the sides taking turns: the lamps the renderer lights
+// per pixel (the few nearest the view) always have a pool on the road just
+// ahead; the row reaches as far as the default draw distance.
+constexpr float kLampSpacing = 25.f;
+constexpr float kLampArm = 3.4f;
+// Bright enough for a clear pool on the asphalt under the lamp head, wide
+// enough to reach across all four lanes.
+constexpr float kLampIntensity = 12.f;
+constexpr float kLampRange = 22.f;
 // Below this a stored draw distance would leave the road ahead unseen.
 constexpr int kMinDrawDistance = 50;
 
@@ -70,14 +78,14 @@ eng::Transform* BuildLampPost(eng::Transform* parent, int index, const std::shar
 
     world_content::MeshBatch pole("Lamp Post");
     pole.AddBox({0.f, 4.f, 0.f}, {0.18f, 8.f, 0.18f});
-    pole.AddBox({-side * 1.2f, 7.9f, 0.f}, {2.4f, 0.12f, 0.14f});
+    pole.AddBox({-side * kLampArm * 0.5f, 7.9f, 0.f}, {kLampArm, 0.12f, 0.14f});
     world_content::AddDrawnPart(post->transform(), "Pole", pole.Finish(), metal, world_content::kSceneryLayer);
     auto* head = world_content::AddDrawnPart(post->transform(), "Lamp", eng::MeshBuilder::Box({0.6f, 0.15f, 0.35f}),
-                                             glow, world_content::kSceneryLayer, {-side * 2.3f, 7.8f, 0.f});
+                                             glow, world_content::kSceneryLayer, {-side * (kLampArm - 0.1f), 7.8f, 0.f});
     auto* lamp = head->AddComponent<eng::Light>(eng::LightType::Point);
     lamp->color = Color{1.f, 0.82f, 0.55f, 1.f};
-    lamp->intensity = 1.6f;
-    lamp->range = 28.f;
+    lamp->intensity = kLampIntensity;
+    lamp->range = kLampRange;
     return post->transform();
 }
 
@@ -127,18 +135,18 @@ const std::vector<RaceSceneSetup>& RaceSceneSetups() {
          {1.f, 0.96f, 0.88f}, 1.1f, {50.f, -30.f, 0.f}, 0.0015f},
         {3, "Coastline Day", RoadTheme::Coast, DayOrNight::Day, {0.5f, 0.75f, 0.95f}, {0.5f, 0.52f, 0.55f},
          {1.f, 0.97f, 0.9f}, 1.2f, {55.f, 40.f, 0.f}, 0.001f},
-        {4, "Downtown Night", RoadTheme::City, DayOrNight::Night, {0.03f, 0.04f, 0.09f}, {0.08f, 0.09f, 0.14f},
-         {0.55f, 0.62f, 0.85f}, 0.15f, {40.f, 20.f, 0.f}, 0.004f},
-        {5, "Coastline Night", RoadTheme::Coast, DayOrNight::Night, {0.02f, 0.04f, 0.08f}, {0.07f, 0.08f, 0.12f},
-         {0.6f, 0.66f, 0.9f}, 0.12f, {35.f, -50.f, 0.f}, 0.003f},
+        {4, "Downtown Night", RoadTheme::City, DayOrNight::Night, {0.07f, 0.09f, 0.17f}, {0.17f, 0.18f, 0.25f},
+         {0.55f, 0.62f, 0.85f}, 0.26f, {40.f, 20.f, 0.f}, 0.004f},
+        {5, "Coastline Night", RoadTheme::Coast, DayOrNight::Night, {0.06f, 0.09f, 0.16f}, {0.16f, 0.17f, 0.23f},
+         {0.6f, 0.66f, 0.9f}, 0.25f, {35.f, -50.f, 0.f}, 0.003f},
         {6, "Downtown Dawn", RoadTheme::City, DayOrNight::Day, {0.85f, 0.62f, 0.5f}, {0.42f, 0.36f, 0.35f},
          {1.f, 0.72f, 0.5f}, 0.9f, {12.f, 70.f, 0.f}, 0.0025f},
         {7, "Coastline Sunset", RoadTheme::Coast, DayOrNight::Day, {0.95f, 0.55f, 0.35f}, {0.45f, 0.35f, 0.32f},
          {1.f, 0.6f, 0.35f}, 0.95f, {10.f, -70.f, 0.f}, 0.002f},
-        {8, "Downtown Midnight", RoadTheme::City, DayOrNight::Night, {0.01f, 0.01f, 0.04f}, {0.05f, 0.05f, 0.09f},
-         {0.45f, 0.5f, 0.75f}, 0.08f, {60.f, 0.f, 0.f}, 0.005f},
-        {9, "Coastline Moonlight", RoadTheme::Coast, DayOrNight::Night, {0.04f, 0.06f, 0.12f}, {0.09f, 0.1f, 0.16f},
-         {0.7f, 0.75f, 1.f}, 0.2f, {45.f, 60.f, 0.f}, 0.0025f},
+        {8, "Downtown Midnight", RoadTheme::City, DayOrNight::Night, {0.05f, 0.06f, 0.13f}, {0.13f, 0.13f, 0.2f},
+         {0.45f, 0.5f, 0.75f}, 0.22f, {60.f, 0.f, 0.f}, 0.005f},
+        {9, "Coastline Moonlight", RoadTheme::Coast, DayOrNight::Night, {0.08f, 0.11f, 0.2f}, {0.19f, 0.2f, 0.28f},
+         {0.7f, 0.75f, 1.f}, 0.28f, {45.f, 60.f, 0.f}, 0.0025f},
         {10, "Downtown Noon", RoadTheme::City, DayOrNight::Day, {0.6f, 0.76f, 0.95f}, {0.5f, 0.5f, 0.52f},
          {1.f, 1.f, 0.95f}, 1.3f, {80.f, 10.f, 0.f}, 0.001f},
     };

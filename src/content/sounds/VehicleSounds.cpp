@@ -355,8 +355,10 @@ void AddVehicleSounds(ClipList& out) {
     out.push_back(MonoClip(BikeCrash, CrashBike()));
     out.push_back(MonoClip(BikeSkid, SkidLoop()));
     out.push_back(MonoClip(BikeRoll, RollLoop()));
+    // Kept well under the bike's loops: a car passing right by the chase
+    // camera must not sound louder than the rider's own engine.
     out.push_back(MonoClip(TrafficEngine, EngineLoop({kTrafficEngineHz, 1.3f, 300, 150, 1.0f, 0.9f, 2000, 0.03f,
-                                                      0.05f, 800, 0.15f, 1.2f, 0.6f, 104})));
+                                                      0.05f, 800, 0.15f, 1.2f, 0.45f, 104})));
     out.push_back(MonoClip(Crash1, CrashHeavy()));
     out.push_back(MonoClip(Crash2, CrashMetal()));
     out.push_back(MonoClip(Crash3, CrashShatter()));

@@ -21,6 +21,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "profile/Veloq_PlayerCars.h"
 #include "vehicle/Drivo_CarControllerV3.h"
+#include "vehicle/Drivo_Light.h"
 #include "vehicle/bike/BikeAnimation.h"
 #include "vehicle/bike/BikeControl.h"
 
@@ -40,6 +41,15 @@ constexpr float kFrontWheelZ = 0.72f;
 constexpr float kRearWheelZ = -0.68f;
 const Vector3 kHandlebarPivot{0.0f, 0.45f, 0.55f};
 const Vector3 kSeat{0.0f, 0.33f, -0.2f};
+
+// The headlight: a spot a little below the horizontal, so that the beam
+// meets the road a few metres ahead and still reaches well past the next
+// car; the lens glows with it.
+const Vector3 kHeadlampLens{0.0f, -0.02f, 0.12f};
+constexpr float kHeadlightIntensity = 10.0f;
+constexpr float kHeadlightRange = 45.0f;
+constexpr float kHeadlightAngle = 56.0f;  // full cone
+constexpr float kHeadlightPitch = 5.0f;   // degrees below the bike's forward
 
 GameObject* Child(Transform* parent, const char* name, const Vector3& localPosition,
                   const Quaternion& localRotation = Quaternion::identity()) {
@@ -176,7 +186,25 @@ GameObject* BuildBike(const std::string& templateName) {
     const Quaternion forkRake = Quaternion::Euler(-15.8f, 0.0f, 0.0f);
     Part(handlebar, "ForkRight", {0.08f, -0.3f, 0.085f}, eng::MeshBuilder::Box({0.035f, 0.62f, 0.035f}), metal, forkRake);
     Part(handlebar, "ForkLeft", {-0.08f, -0.3f, 0.085f}, eng::MeshBuilder::Box({0.035f, 0.62f, 0.035f}), metal, forkRake);
-    Part(handlebar, "Headlamp", {0.0f, -0.02f, 0.12f}, eng::MeshBuilder::Box({0.16f, 0.12f, 0.08f}), lens);
+    GameObject* headlamp = Part(handlebar, "Headlamp", kHeadlampLens, eng::MeshBuilder::Box({0.16f, 0.12f, 0.08f}), lens);
+    // On the handlebar, so the beam turns with the front wheel. The head
+    // light switches of the car controller (low beams by night, the high
+    // beams while they flash) turn it on; lit per pixel at every quality
+    // level, since the rider must see the road.
+    GameObject* beam = Child(handlebar, "HeadLight", kHeadlampLens + Vector3(0.0f, 0.0f, 0.05f),
+                             Quaternion::Euler(kHeadlightPitch, 0.0f, 0.0f));
+    auto* headlight = beam->AddComponent<eng::Light>(eng::LightType::Spot);
+    headlight->color = Color{1.0f, 0.95f, 0.85f, 1.0f};
+    headlight->intensity = 0.0f;
+    headlight->range = kHeadlightRange;
+    headlight->spotAngle = kHeadlightAngle;
+    headlight->renderMode = eng::LightRenderMode::ForcePixel;
+    auto* headlightSwitch = beam->AddComponent<Drivo_Light>();
+    headlightSwitch->lightType = Drivo_Light::LightType::HeadLight;
+    headlightSwitch->defaultIntensity = kHeadlightIntensity;
+    auto* lensGlow = headlamp->AddComponent<BrakeLightGlow>();
+    lensGlow->light = headlight;
+    lensGlow->fullIntensity = kHeadlightIntensity;
     // Hands hold the grips with the fingers forward over the bar.
     const Quaternion gripHold = Quaternion::FromToRotation(Vector3::down(), Vector3(0.0f, -0.4f, 1.0f));
     GameObject* rightGrip = Part(handlebar, "RightGrip", {0.32f, 0.1f, -0.05f},

@@ -18,6 +18,24 @@
 
 namespace eng::gl {
 
+namespace {
+
+// Automatic lights every quality level evaluates per pixel at least.
+constexpr int kLeastPixelLights = 2;
+// How far ahead of the camera lights matter most: the stretch of road
+// beyond the chase camera's subject, which fills most of the view.
+constexpr float kFocusAhead = 20.f;
+// The share of its importance by which a pixel light must beat the
+// runner-up to shine fully.
+constexpr float kFadeMargin = 0.5f;
+
+float FocusDistance(const CameraRenderData& data) {
+    const float far = data.camera ? data.camera->farClipPlane : kFocusAhead;
+    return std::max(0.f, std::min(kFocusAhead, 0.5f * far));
+}
+
+}  // namespace
+
 // --- lights and the frame block ----------------------------------------------------
 
 void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadows) {
@@ -74,48 +92,84 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
     }
 
     // The other lights, most important first: the ones forced per pixel,
-    // then by how strongly they can reach the camera's surroundings.
+    // then by how much they can light of what this camera sees.
+    const Vector3 focus = data.position + forward * FocusDistance(data);
+    const float farPlane = data.camera ? data.camera->farClipPlane : 1e30f;
     struct Candidate {
-        float score;
+        float score;       // order: forced per-pixel lights first
+        float importance;  // what the light is worth to this view
         Light* light;
     };
     Candidate chosen[kMaxLights];
     int count = 0;
     for (Light* l : data.lights) {
         if (l == sun || !l->transform()) continue;
-        float score;
+        const Color c = l->finalColor();
+        if (!(std::max({c.r, c.g, c.b}) > 0.f)) continue;
+        float importance;
         if (l->type == LightType::Directional) {
-            score = 1e6f * l->intensity;
+            importance = 1e6f * l->intensity;
         } else {
-            const float d = Vector3::Distance(l->transform()->position(), data.position);
+            const Vector3 p = l->transform()->position();
             const float range = std::max(l->range, 1e-3f);
-            score = l->intensity * range / std::max(1.f, d - range + 1.f);
+            // A reach wholly behind the camera or past the far plane lights
+            // nothing this camera draws.
+            const float depth = Vector3::Dot(p - data.position, forward);
+            if (depth < -range || depth > farPlane + range) continue;
+            // Smooth in the distance, so that lights trade places gradually
+            // as the camera moves (see the fade below).
+            const float u = Vector3::Distance(p, focus) / range;
+            importance = l->intensity * range / (1.f + 4.f * u * u);
         }
-        if (l->renderMode == LightRenderMode::ForcePixel) score += 1e9f;
-        if (!std::isfinite(score)) score = 0.f;
+        if (!std::isfinite(importance)) importance = 0.f;
+        const float score = importance + (l->renderMode == LightRenderMode::ForcePixel ? 1e9f : 0.f);
         // Insertion into the fixed-size best list.
         int at = count;
         while (at > 0 && chosen[at - 1].score < score) --at;
         if (at >= kMaxLights) continue;
         const int last = std::min(count, kMaxLights - 1);
         for (int k = last; k > at; --k) chosen[k] = chosen[k - 1];
-        chosen[at] = {score, l};
+        chosen[at] = {score, importance, l};
         if (count < kMaxLights) ++count;
     }
-    // Pixel lights first, then vertex lights.
-    const int budget = std::max(0, QualitySettings::pixelLightCount());
+    // Pixel lights first, then vertex lights. Every level lights a few
+    // lamps per pixel: the road and the ground are long pieces with a
+    // handful of vertices, on which per-vertex light never shows.
+    const int budget = std::max(kLeastPixelLights, QualitySettings::pixelLightCount());
     Light* ordered[kMaxLights];
+    float fade[kMaxLights];
     int pixel = 0;
+    float runnerUp = 0.f;  // the best automatic light that missed the budget
+    int automatic = 0;
     for (int i = 0; i < count; ++i) {
         Light* l = chosen[i].light;
-        const bool perPixel = l->renderMode == LightRenderMode::ForcePixel ||
-                              (l->renderMode == LightRenderMode::Auto && pixel < budget);
-        if (perPixel) ordered[pixel++] = l;
+        if (l->renderMode == LightRenderMode::ForcePixel) {
+            fade[pixel] = 1.f;
+            ordered[pixel++] = l;
+        } else if (l->renderMode == LightRenderMode::Auto) {
+            if (automatic++ < budget) {
+                fade[pixel] = chosen[i].importance;
+                ordered[pixel++] = l;
+            } else if (runnerUp <= 0.f) {
+                runnerUp = chosen[i].importance;
+            }
+        }
+    }
+    // An automatic pixel light about to lose its place to the runner-up
+    // fades out first, and the runner-up fades in as it takes the place:
+    // no lamp pool pops on or off as the camera drives past.
+    for (int i = 0; i < pixel; ++i) {
+        if (ordered[i]->renderMode != LightRenderMode::Auto) continue;
+        const float own = fade[i];
+        fade[i] = own > 0.f ? Mathf::Clamp01((own - runnerUp) / (kFadeMargin * own)) : 0.f;
     }
     int filled = pixel;
     for (int i = 0; i < count; ++i) {
         Light* l = chosen[i].light;
-        if (std::find(ordered, ordered + pixel, l) == ordered + pixel) ordered[filled++] = l;
+        if (std::find(ordered, ordered + pixel, l) == ordered + pixel) {
+            fade[filled] = 1.f;
+            ordered[filled++] = l;
+        }
     }
     for (int i = 0; i < count; ++i) {
         const Light* l = ordered[i];
@@ -129,7 +183,7 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
                                                             data.bendVertical, data.bendCurvature);
         // Packed for the shader's LightFrom: (position, spot ramp scale),
         // (colour, 1 / range^2), (spot direction, cosine of the cone edge).
-        const Color c = l->finalColor();
+        const Color c = l->finalColor() * fade[i];
         if (l->type == LightType::Directional) {
             const Vector3 far = data.position - f * 1e5f;
             Put4(b.lightPos[i], far.x, far.y, far.z, 1.f);

@@ -2,6 +2,10 @@
 // tinted by the colour. Filled images show only fillAmount of the sprite,
 // cut as fillMethod says, which is how gauges and radial timers are drawn.
 // With no sprite the renderer fills the rectangle with the colour.
+//
+// A round image (a round button, a dial) can take pointer hits only inside
+// the ellipse its rectangle bounds, so the corners of the square around it
+// pass hits through to what lies beneath.
 #pragma once
 
 #include <string>
@@ -37,6 +41,10 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool v) { preserveAspect_ = v; }
 
+    bool roundHitArea() const { return roundHitArea_; }
+    void SetRoundHitArea(bool v) { roundHitArea_ = v; }
+    bool IsRaycastLocationValid(Vector2 screenPoint) const override;
+
     // The part of the rectangle a filled horizontal or vertical image covers,
     // as fractions of its rectangle (x, y, width, height in 0..1); the whole
     // rectangle for other types and for radial fills.
@@ -50,6 +58,7 @@ private:
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    bool roundHitArea_ = false;
 };
 
 }  // namespace eng

@@ -148,14 +148,6 @@ Raster::Distance Polygon(std::vector<Vector2> corners) {
         return d;
     };
 }
-Raster::Distance Rotated(Raster::Distance shape, Vector2 c, float degrees) {
-    const float s = std::sin(-degrees * kPi / 180.f), co = std::cos(-degrees * kPi / 180.f);
-    return [=](Vector2 p) {
-        const Vector2 d{p.x - c.x, p.y - c.y};
-        return shape({c.x + d.x * co - d.y * s, c.y + d.x * s + d.y * co});
-    };
-}
-
 // Brightness falling from the top of the picture to the bottom.
 std::function<float(Vector2)> TopLight(float height, float bottom) {
     return [=](Vector2 p) { return bottom + (1.f - bottom) * Clamp01(p.y / height); };
@@ -194,9 +186,26 @@ Raster TouchPad() {
     return r;
 }
 
-Raster NosRing() {
+// A plain disc, lit from the top, for round buttons; its edge is
+// anti-aliased by the distance function, so it stays smooth when scaled.
+Raster Disc() {
+    Raster r(256, 256);
+    r.Paint(Circle(r.centre(), 126.f), 1.f, 1.f, TopLight(256.f, 0.8f));
+    return r;
+}
+
+Raster RingSprite() {
     Raster r(256, 256);
     r.Paint(Ring(r.centre(), 126.f, 98.f), 1.f);
+    return r;
+}
+
+// The round counterpart of the touch pad: a see-through face with a rim.
+Raster RoundTouchPad() {
+    Raster r(256, 256);
+    const Vector2 c = r.centre();
+    r.Paint(Circle(c, 126.f), 0.55f);
+    r.Paint(Ring(c, 126.f, 116.f), 1.f);
     return r;
 }
 
@@ -346,30 +355,30 @@ Raster QualityBars(int lit) {
     return r;
 }
 
+// The icon sits at the pill's left end, like the quality bars, leaving the
+// middle to the choice's name.
 Raster ControlChoice(int choice) {
     Raster r = OptionPill();
-    const Vector2 c = r.centre();
+    const Vector2 c{30.f, r.centre().y};
     if (choice == 0) {
+        // Keys: a row of three over a space bar.
+        for (int k = -1; k <= 1; ++k) r.Paint(RoundedBox({c.x + static_cast<float>(k) * 12.f, c.y + 7.f}, {5.f, 5.f}, 1.5f), 0.9f);
+        r.Paint(RoundedBox({c.x, c.y - 8.f}, {17.f, 4.f}, 1.5f), 0.9f);
+    } else if (choice == 1) {
         // Two arrow buttons.
         for (float side : {-1.f, 1.f}) {
-            const Vector2 k{c.x + side * 26.f, c.y};
-            r.Paint(RoundedBox(k, {20.f, 20.f}, 6.f), 0.9f);
-            std::vector<Vector2> tri{{k.x + side * 9.f, k.y}, {k.x - side * 7.f, k.y + 11.f}, {k.x - side * 7.f, k.y - 11.f}};
+            const Vector2 k{c.x + side * 11.f, c.y};
+            r.Paint(RoundedBox(k, {9.f, 9.f}, 3.f), 0.9f);
+            std::vector<Vector2> tri{{k.x + side * 4.f, k.y}, {k.x - side * 3.f, k.y + 5.f}, {k.x - side * 3.f, k.y - 5.f}};
             if (side < 0.f) std::reverse(tri.begin(), tri.end());
             r.Erase(Polygon(tri));
         }
-    } else if (choice == 1) {
-        // A device tilted to the side, with arrows for the tilt.
-        r.Paint(Rotated(RoundedBox(c, {13.f, 24.f}, 4.f), c, -20.f), 1.f);
-        r.Erase(Rotated(RoundedBox(c, {9.f, 18.f}, 2.f), c, -20.f), 0.7f);
-        r.Line({c.x - 44.f, c.y - 10.f}, {c.x - 30.f, c.y + 10.f}, 4.f, 0.9f);
-        r.Line({c.x + 44.f, c.y + 10.f}, {c.x + 30.f, c.y - 10.f}, 4.f, 0.9f);
     } else {
-        r.Paint(Ring(c, 26.f, 20.f), 1.f);
-        r.Paint(Circle(c, 6.f), 1.f);
-        r.Line(c, {c.x - 22.f, c.y + 2.f}, 5.f, 1.f);
-        r.Line(c, {c.x + 22.f, c.y + 2.f}, 5.f, 1.f);
-        r.Line(c, {c.x, c.y - 22.f}, 5.f, 1.f);
+        r.Paint(Ring(c, 17.f, 13.f), 1.f);
+        r.Paint(Circle(c, 4.f), 1.f);
+        r.Line(c, {c.x - 14.f, c.y + 1.f}, 3.5f, 1.f);
+        r.Line(c, {c.x + 14.f, c.y + 1.f}, 3.5f, 1.f);
+        r.Line(c, {c.x, c.y - 14.f}, 3.5f, 1.f);
     }
     return r;
 }
@@ -381,7 +390,10 @@ void RegisterBuiltInSprites() {
     Add("ui_panel", RoundedPanel(128, 28.f, 0.85f), 32.f);
     Add("hud_badge", RoundedPanel(128, 40.f, 0.8f), 46.f);
     Add("touch_pad", TouchPad(), 40.f);
-    Add("hud_nos_ring", NosRing());
+    Add(SpriteNames::Circle, Disc());
+    Add(SpriteNames::Ring, RingSprite());
+    Add("hud_nos_ring", RingSprite());
+    Add("touch_round_pad", RoundTouchPad());
     Add(SpriteNames::SpeedLines, SpeedLines());
     Add(SpriteNames::BrokenScreen, BrokenScreen());
     Add("touch_steering_wheel", SteeringWheel(256));

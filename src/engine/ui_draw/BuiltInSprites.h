@@ -5,7 +5,10 @@
 //   ui_panel, hud_badge      rounded panels (nine-sliced)
 //   ui_rounded               the rounded fill drawn for sprite names that
 //                            have no picture (nine-sliced)
-//   hud_nos_ring             a ring, for the NOS gauge and its radial fill
+//   ui_circle                a disc lit from the top, for round buttons
+//   ui_ring                  a ring (hud_nos_ring: the same, for the NOS
+//                            gauge and its radial fill)
+//   touch_round_pad          the touch pad's round form
 //   fx_speed_lines           a fan of streaks from the centre
 //   fx_broken_screen         a crack pattern from an impact point
 //   touch_pad                a pressable pad with a rim (nine-sliced)
@@ -14,8 +17,8 @@
 //   touch_arrow_left / touch_arrow_right / touch_pedal_gas / touch_pedal_brake
 //                            icons for the touch buttons
 //   ui_quality_low / _mid / _high   a pill with one, two or three bars lit
-//   ui_controls_0 / _1 / _2  the control choices: arrow buttons, tilting
-//                            the device, the steering wheel
+//   ui_controls_0 / _1 / _2  the control choices, an icon at the left end
+//                            of a pill: keys, arrow buttons, the wheel
 //
 // Drawing is deterministic (the cracks have a fixed seed) and takes a few
 // milliseconds.
@@ -27,6 +30,8 @@ namespace eng {
 
 namespace SpriteNames {
 inline constexpr std::string_view RoundedFallback = "ui_rounded";
+inline constexpr std::string_view Circle = "ui_circle";
+inline constexpr std::string_view Ring = "ui_ring";
 inline constexpr std::string_view SpeedLines = "fx_speed_lines";
 inline constexpr std::string_view BrokenScreen = "fx_broken_screen";
 }  // namespace SpriteNames

@@ -1,5 +1,8 @@
 #include "race/hud/RaceHudLayout.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -22,6 +25,13 @@
 using namespace VeloqUi;
 
 namespace {
+
+// A round picture: drawn with a round sprite and hit inside the disc only.
+void MakeRound(eng::Image* image, std::string_view sprite) {
+    if (!image) return;
+    image->SetSprite(std::string(sprite));
+    image->SetRoundHitArea(true);
+}
 
 eng::GameObject* Hidden(eng::GameObject* go) {
     go->SetActive(false);
@@ -70,8 +80,10 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     fill->SetRaycastTarget(false);
     hud->NosBgObj = gauge->gameObject();
 
+    // Round, just inside the gauge's ring; only the disc takes hits.
     eng::Button* nos = MakeButton("NosGasBtn", c, Place{BottomRight, {-85.f, 425.f}, {150.f, 150.f}}, "NOS",
                                   eng::Color{0.1f, 0.1f, 0.1f, 0.55f}, 44);
+    MakeRound(nos->GetComponent<eng::Image>(), "ui_circle");
     eng::Image* adBadge = Picture("NosAdBadge", nos->transform(), Place{TopRight, {10.f, 10.f}, {70.f, 44.f}},
                                   Palette::Reward);
     adBadge->SetRaycastTarget(false);
@@ -141,22 +153,27 @@ Drivo_MobileButtons* BuildTouchControls(eng::Transform* canvas, eng::GameObject*
     auto* controls = root->AddComponent<Drivo_MobileButtons>();
     eng::Transform* t = root->transform();
 
-    auto pad = [&](const char* name, const Place& at, const char* caption) {
+    // Square pads where the shape suits a pedal or a lever, round ones for
+    // the brake and the steering buttons (which then take hits on the disc
+    // only).
+    auto pad = [&](const char* name, const Place& at, const char* caption, bool round = false) {
         eng::Image* face = Picture(name, t, at, eng::Color{1.f, 1.f, 1.f, 0.3f}, "touch_pad");
+        if (round) MakeRound(face, "touch_round_pad");
         Label("Label", face->transform(), Place{Centre, {}, at.size}, caption, 48)->SetFontStyle(eng::FontStyle::Bold);
         auto* button = face->gameObject()->AddComponent<Drivo_UIController>();
         button->TutorialsPanel = tutorialsPanel;
         return button;
     };
     controls->gasButton = pad("GasButton", Place{BottomRight, {-60.f, 60.f}, {220.f, 300.f}}, "GAS");
-    controls->brakeButton = pad("BrakeButton", Place{BottomRight, {-320.f, 60.f}, {200.f, 200.f}}, "BRAKE");
+    controls->brakeButton = pad("BrakeButton", Place{BottomRight, {-320.f, 60.f}, {200.f, 200.f}}, "BRAKE", true);
     controls->handbrakeButton = pad("HandbrakeButton", Place{BottomRight, {-320.f, 290.f}, {200.f, 110.f}}, "HB");
-    controls->leftButton = pad("LeftButton", Place{BottomLeft, {60.f, 60.f}, {220.f, 220.f}}, "<");
-    controls->rightButton = pad("RightButton", Place{BottomLeft, {320.f, 60.f}, {220.f, 220.f}}, ">");
+    controls->leftButton = pad("LeftButton", Place{BottomLeft, {60.f, 60.f}, {220.f, 220.f}}, "<", true);
+    controls->rightButton = pad("RightButton", Place{BottomLeft, {320.f, 60.f}, {220.f, 220.f}}, ">", true);
 
     eng::Image* wheelImage =
         Picture("SteeringWheelPad", t, Place{BottomLeft, {80.f, 60.f}, {420.f, 420.f}}, eng::Color{1.f, 1.f, 1.f, 0.6f},
                 "touch_steering_wheel");
+    wheelImage->SetRoundHitArea(true);
     auto* wheel = wheelImage->gameObject()->AddComponent<Drivo_UISteeringWheelController>();
     wheel->steeringWheelTexture = wheelImage;
     controls->steeringWheel = wheel;
@@ -166,6 +183,7 @@ Drivo_MobileButtons* BuildTouchControls(eng::Transform* canvas, eng::GameObject*
     eng::Image* handle = Picture("JoystickHandle", stickBack->transform(), Place{Centre, {}, {140.f, 140.f}},
                                  eng::Color{1.f, 1.f, 1.f, 0.7f}, "touch_joystick_handle");
     handle->SetRaycastTarget(false);
+    stickBack->SetRoundHitArea(true);
     auto* stick = stickBack->gameObject()->AddComponent<Drivo_UIJoystick>();
     stick->backgroundSprite = stickBack->rectTransform();
     stick->handleSprite = handle->rectTransform();

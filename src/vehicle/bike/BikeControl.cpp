@@ -33,6 +33,8 @@ constexpr float kNitroExhaustRate = 50.0f;
 // The rear grip divides by the slip factor, which starts at 0; it is never
 // allowed below this so that the first steps do not divide by zero.
 constexpr float kMinSlipBrakeFactor = 0.01f;
+// Forward speed (m/s) above which the bike counts as rolling forwards.
+constexpr float kRollingForwardsSpeed = 0.5f;
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
@@ -66,6 +68,11 @@ eng::GameObject* BikeControl::wheelParticle(int slot) const {
 }
 
 float BikeControl::SceneTime() const { return eng::Time::timeSinceLevelLoad(); }
+
+bool BikeControl::RollingForwards() const {
+    const eng::Rigidbody* rb = rigidBody_.get();
+    return rb && Vector3::Dot(rb->velocity(), transform()->forward()) > kRollingForwardsSpeed;
+}
 
 // --- creation -------------------------------------------------------------------------
 
@@ -290,7 +297,11 @@ void BikeControl::ReadInput(int sceneIndex, const Veloq_GamePlayHandler* race) {
 void BikeControl::AutomaticGearbox() {
     const BikeSetting& s = bikeSetting;
     if (currentGear == 0 && accel_ > 0.0f) {
-        if (speed < 5.0f) ShiftUp();
+        // A bike launched at the start (or pushed) already rolls forwards in
+        // reverse: first gear goes in at once, or the throttle would drive
+        // the rear wheel backwards against the road until the bike all but
+        // stopped.
+        if (speed < 5.0f || RollingForwards()) ShiftUp();
         return;
     }
     if (currentGear == 1 && accel_ < 0.0f) {

@@ -29,6 +29,10 @@
 // the bike rolls on the same trickle without steering; in the menu scenes
 // it stands braked.
 //
+// Gearbox: in reverse (gear 0) forward throttle puts first gear in from a
+// standstill (a speed figure below 5) and also whenever the bike already
+// rolls forwards, as it does after the launch at the start of a race.
+//
 // `crash` is set and cleared by the rider (BikeAnimation): while it is set
 // the wheel colliders are off, the wheel meshes collide, the body turns
 // freely about every axis and the upright correction stops.
@@ -148,6 +152,7 @@ private:
     void ConfigureWheelCollider(eng::WheelCollider& collider) const;
     void SetCenterOfMass(const eng::Vector3& local);
     float SceneTime() const;
+    bool RollingForwards() const;
 
     std::array<WheelComponent, 2> wheels_{};
     eng::Ref<eng::Rigidbody> rigidBody_;

@@ -68,6 +68,12 @@ void Veloq_TrafficCar::Awake() {
     if (eng::AudioSource* source = Veloq_CreateAudioSource::NewAudioSource(
             gameObject(), "Engine Sound", 2.f, 5.f, 1.f, engineSound, true, true, false)) {
         source->pitch = 1.5f;
+        // A car is meant to be heard only while it is close: at full level
+        // within 2 m, silent beyond 5 m. The default inverse-distance rolloff
+        // holds its 2/5 level past the maximum distance, so every car on the
+        // road would hum at that level however far away it is, and a dozen
+        // of them drown the bike.
+        source->rolloffMode = eng::AudioRolloffMode::Linear;
         engineSource = source;
     }
 

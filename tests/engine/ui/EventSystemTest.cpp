@@ -243,3 +243,23 @@ TEST_F(UITest, GameKeysDoNotWanderIntoTheHud) {
     Step(3);
     EXPECT_EQ(eventSystem->currentSelectedGameObject(), nullptr);
 }
+
+namespace {
+
+TEST_F(UITest, RoundImageTakesHitsOnlyInsideItsDisc) {
+    eng::GameObject* back = Box("back", {0, 0}, {400, 400});
+    back->AddComponent<eng::Image>();
+    eng::GameObject* round = Box("round", {100, 100}, {200, 100});  // an ellipse 200 x 100
+    round->AddComponent<eng::Image>()->SetRoundHitArea(true);
+    Step();
+    struct Case {
+        Vector2 point;
+        eng::GameObject* want;
+    } cases[] = {{{200, 150}, round}, {{295, 150}, round}, {{200, 195}, round},
+                 {{105, 105}, back},  {{290, 190}, back},  {{200, 205}, back}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(EventSystem::Raycast(c.point), c.want) << c.point.x << "," << c.point.y;
+    }
+}
+
+}  // namespace

@@ -57,6 +57,7 @@ TEST_F(BikeTest, FullThrottleShiftsThroughTheGearsAndHoldsTheForwardLimiter) {
     }
     EXPECT_LE(maxRPM, BikeControl::kMaxRPM);
     ASSERT_GE(reachedAt, 0.0f) << "never reached the forward limiter";
+    EXPECT_LT(reachedAt, 25.0f) << "took too long to reach the forward limiter";
     EXPECT_GE(minAfter, 214.0f);
     EXPECT_LE(maxAfter, 221.0f);
 
@@ -79,7 +80,7 @@ TEST_F(BikeTest, FullThrottleShiftsThroughTheGearsAndHoldsTheForwardLimiter) {
 TEST_F(BikeTest, ReleasedThrottleCoastsOnDragWithoutEngineBraking) {
     BikeControl* bike = StartRace();
     ASSERT_NE(bike, nullptr);
-    ASSERT_TRUE(AccelerateTo(*bike, 100.0f, 40.0f));
+    ASSERT_TRUE(AccelerateTo(*bike, 100.0f, 8.0f));
     Drivo_MobileButtons::mobileInputs.throttleInput = 0.0f;
     Frames(2);
     eng::Rigidbody& rb = Must(bike->rigidBody());
@@ -103,7 +104,7 @@ TEST_F(BikeTest, ReleasedThrottleCoastsOnDragWithoutEngineBraking) {
 TEST_F(BikeTest, TheLegacyBrakeButtonOnlyLeavesTheEngineBrakeOn) {
     BikeControl* bike = StartRace();
     ASSERT_NE(bike, nullptr);
-    ASSERT_TRUE(AccelerateTo(*bike, 100.0f, 40.0f));
+    ASSERT_TRUE(AccelerateTo(*bike, 100.0f, 8.0f));
     Drivo_MobileButtons::mobileInputs.throttleInput = 0.0f;
     ASSERT_TRUE(SettleToCoasting(*bike));
     eng::InputModule::Get().scripted().PressKey(eng::KeyCode::Space);  // "Jump"
@@ -143,7 +144,7 @@ TEST_F(BikeTest, SteeringNarrowsWithTheSpeedFigure) {
 TEST_F(BikeTest, WeavingLeansTheBodyButNeverRollsTheBike) {
     BikeControl* bike = StartRace();
     ASSERT_NE(bike, nullptr);
-    ASSERT_TRUE(AccelerateTo(*bike, 80.0f, 30.0f));
+    ASSERT_TRUE(AccelerateTo(*bike, 80.0f, 6.0f));
     float maxLean = 0.0f;
     for (int i = 0; i < static_cast<int>(20.0f / kStep); ++i) {
         // Hard left and right, two seconds each.
@@ -161,7 +162,7 @@ TEST_F(BikeTest, WeavingLeansTheBodyButNeverRollsTheBike) {
 TEST_F(BikeTest, NitroDoublesTheFigureCutsTheDriveAtTheLimiterAndLiftsTheFront) {
     BikeControl* bike = StartRace();
     ASSERT_NE(bike, nullptr);
-    ASSERT_TRUE(AccelerateTo(*bike, 115.0f, 40.0f));
+    ASSERT_TRUE(AccelerateTo(*bike, 115.0f, 8.0f));
     Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
     Drivo_CarControllerV3* car = bike->carController();
     ASSERT_NE(car, nullptr);
