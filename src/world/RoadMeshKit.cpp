@@ -5,11 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatching.h"
 
 namespace world_content {
 
@@ -60,6 +62,12 @@ std::shared_ptr<eng::Mesh> MeshBatch::Finish() {
     return done;
 }
 
+std::shared_ptr<eng::Mesh> TintedBox(const eng::Vector3& size, const eng::Color& tint) {
+    MeshBatch box("Box");
+    box.AddBox(eng::Vector3::zero(), size, tint);
+    return box.Finish();
+}
+
 std::shared_ptr<eng::Material> MakeMaterial(const std::string& name, const eng::Color& color,
                                             const eng::Color& emission) {
     auto m = std::make_shared<eng::Material>("Standard", name);
@@ -88,6 +96,14 @@ eng::BoxCollider* AddBox(eng::GameObject* owner, const eng::Vector3& size, const
     box->SetCenter(center);
     box->SetIsTrigger(isTrigger);
     return box;
+}
+
+int BatchStaticParts(eng::GameObject* piece, std::vector<const eng::GameObject*> keepSeparate) {
+    eng::StaticBatching::Options options;
+    options.keepSeparate = std::move(keepSeparate);
+    // Colliders neither move nor redraw their object.
+    options.staticBehaviour = [](const eng::Component& c) { return dynamic_cast<const eng::Collider*>(&c) != nullptr; };
+    return eng::StaticBatching::Combine(piece, options).batches;
 }
 
 }  // namespace world_content

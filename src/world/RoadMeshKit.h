@@ -1,15 +1,20 @@
 // Small tools for building the road pieces and their scenery from
 // procedural shapes: a batch that merges many placed shapes into one mesh
-// (one draw call per material instead of one per shape), and helpers that
-// add a drawn part or a box collider to an object.
+// (one draw call per material instead of one per shape), helpers that add a
+// drawn part or a box collider to an object, and the static batching of a
+// finished piece.
 //
 // Shapes are placed with a rotation, a per-axis scale and an offset, and
 // tinted through their vertex colours (the material colour multiplies
-// them), so one material can serve many differently coloured parts.
+// them), so one material can serve many differently coloured parts: the
+// pieces draw their plain surfaces with one white material per layer and
+// give each part its colour in its vertices, which lets the static batching
+// merge them.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -48,6 +53,9 @@ private:
     std::string name_;
 };
 
+// A box of the given full size centred on its origin, every vertex tinted.
+std::shared_ptr<eng::Mesh> TintedBox(const eng::Vector3& size, const eng::Color& tint);
+
 std::shared_ptr<eng::Material> MakeMaterial(const std::string& name, const eng::Color& color,
                                             const eng::Color& emission = eng::Color::black());
 
@@ -59,5 +67,11 @@ eng::GameObject* AddDrawnPart(eng::Transform* parent, const std::string& name,
 
 eng::BoxCollider* AddBox(eng::GameObject* owner, const eng::Vector3& size,
                          const eng::Vector3& center = eng::Vector3::zero(), bool isTrigger = false);
+
+// Merges the static parts of a finished road piece (see
+// eng::StaticBatching): its colliders do not keep a part from being merged;
+// parts with other behaviours (lamps) and the objects in keepSeparate stay
+// as they are. Returns the number of batches made.
+int BatchStaticParts(eng::GameObject* piece, std::vector<const eng::GameObject*> keepSeparate = {});
 
 }  // namespace world_content

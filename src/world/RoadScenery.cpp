@@ -4,10 +4,15 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "race/Veloq_GamePlayHandler.h"
 #include "world/RoadMeshKit.h"
 #include "world/Veloq_LightBox.h"
 #include "world/Veloq_RoadContent.h"
@@ -36,19 +41,40 @@ private:
 // A flat slab beside the road with a static collider, its top at topY,
 // spanning x from innerX to outerX (either side) over the whole piece.
 void AddVerge(eng::Transform* piece, const std::string& name, float innerX, float outerX, float topY,
-              float thickness, const eng::Color& color, float length) {
+              float thickness, const eng::Color& color, float length, const std::shared_ptr<eng::Material>& look) {
     const float width = std::abs(outerX - innerX);
     const float centreX = (innerX + outerX) * 0.5f;
-    eng::GameObject* slab =
-        AddDrawnPart(piece, name, eng::MeshBuilder::Box({width, thickness, length}), MakeMaterial(name, color),
-                     kSceneryLayer, {centreX, topY - thickness * 0.5f, length * 0.5f});
+    eng::GameObject* slab = AddDrawnPart(piece, name, TintedBox({width, thickness, length}, color), look,
+                                         kSceneryLayer, {centreX, topY - thickness * 0.5f, length * 0.5f});
     AddBox(slab, {width, thickness, length});
 }
 
+// Puts a piece's street lamps out in a day race: by daylight they light
+// nothing anyone would see, yet every lit lamp costs each pixel near it.
+// Without a race session (a bare road) they stay on.
+class LampsOutByDay final : public eng::Behaviour {
+public:
+    std::vector<eng::Ref<eng::Light>> lamps;
+
+protected:
+    void Start() override {
+        const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+        if (!race || race->dayOrNight != DayOrNight::Day) return;
+        for (const eng::Ref<eng::Light>& lamp : lamps) {
+            if (eng::Light* light = lamp.get()) light->intensity = 0.f;
+        }
+    }
+};
+
 // Street lamps every kLampSpacing metres on the chosen sides: a pole on the
 // verge and an arm reaching over the outer lane, with a lamp head that
-// carries a light and glows in its colour.
-void AddLamps(eng::Transform* piece, float length, bool left, bool right, const eng::Color& lightColor) {
+// carries a light and glows in its colour. The heads of a piece are one
+// glow mesh: their lights are alike, so the first lamp's light box tints
+// them all (dark by day, when the lamps are out). Returns the glow's object
+// (nullptr without lamps).
+const eng::GameObject* AddLamps(eng::Transform* piece, float length, bool left, bool right,
+                                const eng::Color& lightColor, const std::shared_ptr<eng::Material>& look) {
+    static const eng::Color kMetal{0.35f, 0.36f, 0.38f};
     MeshBatch metal("Lamp Posts");
     const auto pole = eng::MeshBuilder::Cylinder(0.12f, 8.f, 10);
     std::vector<eng::Vector3> heads;
@@ -56,27 +82,38 @@ void AddLamps(eng::Transform* piece, float length, bool left, bool right, const 
         for (float sign : {-1.f, 1.f}) {
             if ((sign < 0.f && !left) || (sign > 0.f && !right)) continue;
             const float poleX = sign * (kVergeInnerX + 0.5f);
-            metal.Add(*pole, {poleX, 4.f, z});
+            metal.Add(*pole, {poleX, 4.f, z}, eng::Quaternion::identity(), eng::Vector3::one(), kMetal);
             const float armInner = sign * (kAsphaltHalfWidth - 0.4f);
-            metal.AddBox({(poleX + armInner) * 0.5f, 8.f, z}, {std::abs(poleX - armInner) + 0.15f, 0.15f, 0.15f});
+            metal.AddBox({(poleX + armInner) * 0.5f, 8.f, z}, {std::abs(poleX - armInner) + 0.15f, 0.15f, 0.15f},
+                         kMetal);
             heads.push_back({armInner, 7.85f, z});
         }
     }
-    if (metal.empty()) return;
-    AddDrawnPart(piece, "Lamp Posts", metal.Finish(), MakeMaterial("Lamp Metal", {0.35f, 0.36f, 0.38f}),
-                 kSceneryLayer);
+    if (metal.empty()) return nullptr;
+    AddDrawnPart(piece, "Lamp Posts", metal.Finish(), look, kSceneryLayer);
 
-    const auto headMesh = eng::MeshBuilder::Box({0.6f, 0.2f, 0.35f});
+    MeshBatch glow("Lamp Heads");
+    for (const eng::Vector3& at : heads) glow.AddBox(at, {0.6f, 0.2f, 0.35f});
+    eng::GameObject* glowPart = AddDrawnPart(piece, "Lamp Heads", glow.Finish(),
+                                             MakeMaterial("Lamp Glow", lightColor, lightColor), kSceneryLayer);
+    auto* glowRenderer = glowPart->GetComponent<eng::MeshRenderer>();
+    LampsOutByDay* daylight = nullptr;
     for (size_t i = 0; i < heads.size(); ++i) {
-        eng::GameObject* head = AddDrawnPart(piece, "Lamp Head " + std::to_string(i), headMesh,
-                                             MakeMaterial("Lamp Glow", lightColor, lightColor), kSceneryLayer,
-                                             heads[i]);
+        eng::GameObject* head = eng::GameObject::Create("Lamp Head " + std::to_string(i));
+        head->SetLayer(kSceneryLayer);
+        head->transform()->SetParent(piece, false);
+        head->transform()->SetLocalPosition(heads[i]);
         auto* light = head->AddComponent<eng::Light>(eng::LightType::Point);
         light->color = lightColor;
         light->intensity = 1.4f;
         light->range = 22.f;
-        head->AddComponent<Veloq_LightBox>();
+        if (i == 0) {
+            head->AddComponent<Veloq_LightBox>()->glowRenderer = glowRenderer;
+            daylight = head->AddComponent<LampsOutByDay>();
+        }
+        if (daylight) daylight->lamps.emplace_back(light);
     }
+    return glowPart;
 }
 
 // Blocks of buildings along one side, their road-facing windows lit.
@@ -138,35 +175,39 @@ void AddRock(MeshBatch& rocks, Dice& dice, const eng::Vector3& at, float sizeSca
 SceneryStyle CityStyle() { return {{0.66f, 0.66f, 0.64f}}; }
 SceneryStyle CoastStyle() { return {{0.78f, 0.8f, 0.82f}}; }
 
-void BuildCityScenery(eng::Transform* piece, float length, uint32_t seed) {
+std::vector<const eng::GameObject*> BuildCityScenery(eng::Transform* piece, float length, uint32_t seed) {
     Dice dice(seed);
+    const auto look = MakeMaterial("City Scenery", eng::Color::white());
     for (float sign : {-1.f, 1.f}) {
         const char* side = sign < 0.f ? " Left" : " Right";
         AddVerge(piece, std::string("Sidewalk") + side, sign * kVergeInnerX, sign * 14.f, 0.15f, 0.35f,
-                 {0.58f, 0.58f, 0.56f}, length);
+                 {0.58f, 0.58f, 0.56f}, length, look);
         AddVerge(piece, std::string("Ground") + side, sign * 14.f, sign * 70.f, 0.f, 0.3f, {0.3f, 0.3f, 0.3f},
-                 length);
+                 length, look);
     }
 
     MeshBatch blocks("Buildings");
     MeshBatch windows("Windows");
     AddBuildings(blocks, windows, dice, -1.f, length);
     AddBuildings(blocks, windows, dice, 1.f, length);
-    AddDrawnPart(piece, "Buildings", blocks.Finish(), MakeMaterial("Building", eng::Color::white()), kSceneryLayer);
+    AddDrawnPart(piece, "Buildings", blocks.Finish(), look, kSceneryLayer);
     if (!windows.empty()) {
         AddDrawnPart(piece, "Windows", windows.Finish(),
                      MakeMaterial("Window Light", {0.95f, 0.85f, 0.6f}, {0.55f, 0.48f, 0.3f}), kSceneryLayer);
     }
-    AddLamps(piece, length, true, true, {1.f, 0.86f, 0.62f});
+    std::vector<const eng::GameObject*> held;
+    if (const eng::GameObject* glow = AddLamps(piece, length, true, true, {1.f, 0.86f, 0.62f}, look)) held.push_back(glow);
+    return held;
 }
 
-void BuildCoastScenery(eng::Transform* piece, float length, uint32_t seed) {
+std::vector<const eng::GameObject*> BuildCoastScenery(eng::Transform* piece, float length, uint32_t seed) {
     Dice dice(seed);
+    const auto look = MakeMaterial("Coast Scenery", eng::Color::white());
     // Left: a beach down to the sea.
-    AddVerge(piece, "Beach", -kVergeInnerX, -24.f, -0.05f, 0.4f, {0.86f, 0.78f, 0.58f}, length);
-    AddVerge(piece, "Sea", -24.f, -260.f, -1.2f, 0.5f, {0.12f, 0.38f, 0.58f}, length);
+    AddVerge(piece, "Beach", -kVergeInnerX, -24.f, -0.05f, 0.4f, {0.86f, 0.78f, 0.58f}, length, look);
+    AddVerge(piece, "Sea", -24.f, -260.f, -1.2f, 0.5f, {0.12f, 0.38f, 0.58f}, length, look);
     // Right: a grass verge with palms and boulders.
-    AddVerge(piece, "Grass", kVergeInnerX, 70.f, -0.02f, 0.3f, {0.32f, 0.5f, 0.24f}, length);
+    AddVerge(piece, "Grass", kVergeInnerX, 70.f, -0.02f, 0.3f, {0.32f, 0.5f, 0.24f}, length, look);
 
     MeshBatch rocks("Rocks");
     for (float z = dice.Range(2.f, 8.f); z < length - 1.f; z += dice.Range(7.f, 16.f)) {
@@ -178,16 +219,14 @@ void BuildCoastScenery(eng::Transform* piece, float length, uint32_t seed) {
         AddPalm(trunks, leaves, dice, {dice.Range(10.5f, 16.f), 0.f, z});
         if (dice.Chance(0.5f)) AddRock(rocks, dice, {dice.Range(18.f, 30.f), 0.f, z + dice.Range(-3.f, 3.f)}, 1.6f);
     }
-    if (!rocks.empty()) {
-        AddDrawnPart(piece, "Rocks", rocks.Finish(), MakeMaterial("Rock", eng::Color::white()), kSceneryLayer);
-    }
+    if (!rocks.empty()) AddDrawnPart(piece, "Rocks", rocks.Finish(), look, kSceneryLayer);
     if (!trunks.empty()) {
-        AddDrawnPart(piece, "Palm Trunks", trunks.Finish(), MakeMaterial("Palm Bark", eng::Color::white()),
-                     kSceneryLayer);
-        AddDrawnPart(piece, "Palm Leaves", leaves.Finish(), MakeMaterial("Palm Leaf", eng::Color::white()),
-                     kSceneryLayer);
+        AddDrawnPart(piece, "Palm Trunks", trunks.Finish(), look, kSceneryLayer);
+        AddDrawnPart(piece, "Palm Leaves", leaves.Finish(), look, kSceneryLayer);
     }
-    AddLamps(piece, length, false, true, {0.95f, 0.9f, 0.75f});
+    std::vector<const eng::GameObject*> held;
+    if (const eng::GameObject* glow = AddLamps(piece, length, false, true, {0.95f, 0.9f, 0.75f}, look)) held.push_back(glow);
+    return held;
 }
 
 }  // namespace world_content

@@ -39,37 +39,35 @@ uint32_t Hash(const std::string& text) {
     return h;
 }
 
-void AddMarkings(eng::Transform* piece, float length) {
+void AddMarkings(eng::Transform* piece, float length, const std::shared_ptr<eng::Material>& surface) {
+    static const eng::Color kWhitePaint{0.92f, 0.92f, 0.9f}, kYellowPaint{0.95f, 0.75f, 0.1f};
     MeshBatch white("Lane Markings");
     MeshBatch yellow("Centre Line");
     const float y = kMarkingHeight * 0.5f + 0.001f;
     // Dashed lines between the two lanes of each carriageway.
     for (float x : {-kLaneWidth, kLaneWidth}) {
         for (float z = 1.f; z + kDashLength <= length + 1e-3f; z += kDashPeriod) {
-            white.AddBox({x, y, z + kDashLength * 0.5f}, {0.15f, kMarkingHeight, kDashLength});
+            white.AddBox({x, y, z + kDashLength * 0.5f}, {0.15f, kMarkingHeight, kDashLength}, kWhitePaint);
         }
     }
     // Solid edge lines and the double line between the carriageways.
     for (float x : {-(kAsphaltHalfWidth - 0.3f), kAsphaltHalfWidth - 0.3f}) {
-        white.AddBox({x, y, length * 0.5f}, {0.2f, kMarkingHeight, length});
+        white.AddBox({x, y, length * 0.5f}, {0.2f, kMarkingHeight, length}, kWhitePaint);
     }
-    for (float x : {-0.15f, 0.15f}) yellow.AddBox({x, y, length * 0.5f}, {0.12f, kMarkingHeight, length});
+    for (float x : {-0.15f, 0.15f}) yellow.AddBox({x, y, length * 0.5f}, {0.12f, kMarkingHeight, length}, kYellowPaint);
 
-    AddDrawnPart(piece, "Lane Markings", white.Finish(), MakeMaterial("Road Paint", {0.92f, 0.92f, 0.9f}),
-                 kAsphaltLayer);
-    AddDrawnPart(piece, "Centre Line", yellow.Finish(), MakeMaterial("Road Paint Yellow", {0.95f, 0.75f, 0.1f}),
-                 kAsphaltLayer);
+    AddDrawnPart(piece, "Lane Markings", white.Finish(), surface, kAsphaltLayer);
+    AddDrawnPart(piece, "Centre Line", yellow.Finish(), surface, kAsphaltLayer);
 }
 
-void AddBarrier(eng::Transform* piece, float length, CollisionSide side, const eng::Color& tint) {
+void AddBarrier(eng::Transform* piece, float length, CollisionSide side, const std::shared_ptr<eng::Material>& look) {
     const float sign = side == CollisionSide::Right ? 1.f : -1.f;
     const char* sideName = side == CollisionSide::Right ? "Right" : "Left";
 
     auto mesh = eng::MeshBuilder::Box({kBarrierWidth, kBarrierHeight, length});
     const float x = sign * (kBarrierInnerX + kBarrierWidth * 0.5f);
-    eng::GameObject* barrier =
-        AddDrawnPart(piece, std::string("Barrier ") + sideName, std::move(mesh),
-                     MakeMaterial("Barrier", tint), kBarrierLayer, {x, kBarrierHeight * 0.5f, length * 0.5f});
+    eng::GameObject* barrier = AddDrawnPart(piece, std::string("Barrier ") + sideName, std::move(mesh), look,
+                                            kBarrierLayer, {x, kBarrierHeight * 0.5f, length * 0.5f});
     AddBox(barrier, {kBarrierWidth, kBarrierHeight, length});
 
     // The trigger reaches a little into the barrier so a car pressed
@@ -89,20 +87,25 @@ eng::GameObject* BuildPiece(RoadTheme theme, float length, uint32_t seed) {
     eng::Transform* piece = root->transform();
 
     // The asphalt first: it is the piece's first renderer, which starts the
-    // road pool's measurement.
-    eng::GameObject* asphalt =
-        AddDrawnPart(piece, "Asphalt", eng::MeshBuilder::Box({2.f * kAsphaltHalfWidth, kAsphaltThickness, length}),
-                     MakeMaterial("Asphalt", {0.17f, 0.17f, 0.19f}), kAsphaltLayer,
-                     {0.f, -kAsphaltThickness * 0.5f, length * 0.5f});
+    // road pool's measurement. Asphalt and paint share one material and
+    // take their colours from their vertices, so they draw as one.
+    const auto surface = MakeMaterial("Road Surface", eng::Color::white());
+    eng::GameObject* asphalt = AddDrawnPart(
+        piece, "Asphalt", TintedBox({2.f * kAsphaltHalfWidth, kAsphaltThickness, length}, {0.17f, 0.17f, 0.19f}),
+        surface, kAsphaltLayer, {0.f, -kAsphaltThickness * 0.5f, length * 0.5f});
     AddBox(asphalt, {2.f * kAsphaltHalfWidth, kAsphaltThickness, length});
-    AddMarkings(piece, length);
+    AddMarkings(piece, length, surface);
 
     const SceneryStyle style = theme == RoadTheme::City ? CityStyle() : CoastStyle();
-    AddBarrier(piece, length, CollisionSide::Left, style.barrier);
-    AddBarrier(piece, length, CollisionSide::Right, style.barrier);
+    const auto barrierLook = MakeMaterial("Barrier", style.barrier);
+    AddBarrier(piece, length, CollisionSide::Left, barrierLook);
+    AddBarrier(piece, length, CollisionSide::Right, barrierLook);
 
-    if (theme == RoadTheme::City) BuildCityScenery(piece, length, seed);
-    else BuildCoastScenery(piece, length, seed);
+    const std::vector<const eng::GameObject*> held =
+        theme == RoadTheme::City ? BuildCityScenery(piece, length, seed) : BuildCoastScenery(piece, length, seed);
+    // One draw per material and layer for the whole piece. The batches are
+    // in the piece's space, so they travel with it when the pool moves it.
+    BatchStaticParts(root, held);
     return root;
 }
 

@@ -25,7 +25,10 @@ constexpr Level kLevels[QualitySettings::kLevelCount] = {
 };
 constexpr int kDefaultLevel = 2;
 
+constexpr int kSoftwareLevel = 0;
+
 struct State {
+    bool machineApplied = false;
     int level = kDefaultLevel;
     int antiAliasing = kLevels[kDefaultLevel].antiAliasing;
     bool shadows = kLevels[kDefaultLevel].shadows;
@@ -101,6 +104,27 @@ void QualitySettings::SetShadowDistance(float distance) {
 
 int QualitySettings::pixelLightCount() { return Q().pixelLights; }
 void QualitySettings::SetPixelLightCount(int count) { Q().pixelLights = count > 0 ? count : 0; }
+
+bool QualitySettings::IsSoftwareRenderer(std::string_view rendererName) {
+    for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        if (rendererName.find(software) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+int QualitySettings::MachineLevel(std::string_view rendererName) {
+    return IsSoftwareRenderer(rendererName) ? kSoftwareLevel : kDefaultLevel;
+}
+
+bool QualitySettings::ApplyMachineLevel(std::string_view rendererName) {
+    if (Q().machineApplied) return false;
+    Q().machineApplied = true;
+    const int level = MachineLevel(rendererName);
+    Debug::Log("Quality: starting at " + names()[static_cast<size_t>(level)] +
+               (IsSoftwareRenderer(rendererName) ? " on the software rasteriser " : " on ") + std::string(rendererName));
+    SetQualityLevel(level);
+    return true;
+}
 
 void QualitySettings::ResetState() { Q() = State{}; }
 

@@ -11,9 +11,20 @@
 // takes 0, 2, 4 or 8 samples; any other value moves up to the next of these
 // (logged), at most 8. A level out of range is clamped (logged).
 // The level is kept by the engine for the run, not saved.
+//
+// The first level of a run comes from the machine: when the window's
+// renderer opens, the driver passes the GL renderer's name to
+// ApplyMachineLevel once. A software rasteriser (a name containing
+// "llvmpipe", "softpipe" or "SwiftShader") starts at Low: on it
+// multisampling and the shadow pass cost more than the rest of the frame
+// (4x anti-aliasing alone about as much again as the whole Low frame), and
+// Low still draws the lit, fogged scene and the HUD. A real GPU starts at
+// High. The player's choice in the options, when there is one, is applied
+// over this later; nothing here is stored.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -42,7 +53,17 @@ public:
     // Raised with the new level after SetQualityLevel changed it.
     static inline Event<int> activeQualityLevelChanged;
 
-    // Back to the default level (2, "High") and its switches.
+    // True for the names of software rasterisers (see above).
+    static bool IsSoftwareRenderer(std::string_view rendererName);
+    // The level a fresh start uses on that renderer: Low or High.
+    static int MachineLevel(std::string_view rendererName);
+    // Applies MachineLevel(rendererName) the first time it is called in a
+    // run (or after ResetState); later calls change nothing. Returns
+    // whether it applied the level.
+    static bool ApplyMachineLevel(std::string_view rendererName);
+
+    // Back to the default level (2, "High") and its switches, and no level
+    // taken from the machine yet.
     static void ResetState();
 };
 

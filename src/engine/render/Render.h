@@ -14,6 +14,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldBendController.h"

@@ -110,6 +110,7 @@ GLuint OverlayDrawer::Texture(const std::shared_ptr<const OverlayImage>& image) 
 
 void OverlayDrawer::Draw(const OverlayCanvas& canvas, int outputWidth, int outputHeight) {
     ++frame_;
+    drawCalls_ = 0;
     if (frame_ % 120 == 0) {
         for (auto it = images_.begin(); it != images_.end();) {
             if (it->second.owner.expired() || frame_ - it->second.lastUsed > kUnusedFrames) {
@@ -178,6 +179,7 @@ void OverlayDrawer::Draw(const OverlayCanvas& canvas, int outputWidth, int outpu
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        ++drawCalls_;
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

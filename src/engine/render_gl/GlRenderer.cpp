@@ -49,7 +49,8 @@ GlRenderer::GlRenderer(const Settings& settings) : s_(std::make_unique<gl::Rende
     }
     s.gles = !epoxy_is_desktop_gl();
     s.resolveDirect = !s.gles;
-    s.version = GlString(GL_VERSION) + " (" + GlString(GL_RENDERER) + ")";
+    s.rendererName = GlString(GL_RENDERER);
+    s.version = GlString(GL_VERSION) + " (" + s.rendererName + ")";
     if ((!s.gles && version < 33) || (s.gles && version < 30)) {
         Debug::LogError("OpenGL renderer: needs OpenGL 3.3 or OpenGL ES 3.0, the context has " + s.version);
         return;
@@ -130,6 +131,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::ok() const { return s_->ok; }
 bool GlRenderer::gles() const { return s_->gles; }
 std::string GlRenderer::versionString() const { return s_->version; }
+std::string GlRenderer::rendererName() const { return s_->rendererName; }
 void GlRenderer::SetOutputSize(int width, int height) {
     s_->outputWidth = std::max(0, width);
     s_->outputHeight = std::max(0, height);
@@ -144,6 +146,7 @@ void GlRenderer::SetOverlayTime(float seconds) {
 }
 size_t GlRenderer::cachedMeshCount() const { return s_->meshes.size(); }
 int GlRenderer::meshUploads() const { return s_->meshes.uploads(); }
+int GlRenderer::overlayDrawCalls() const { return s_->overlays.drawCalls(); }
 
 void GlRenderer::BeginFrame(int viewportWidth, int viewportHeight) {
     gl::RendererState& s = *s_;

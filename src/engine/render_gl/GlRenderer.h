@@ -97,6 +97,8 @@ public:
     bool gles() const;
     // The driver's GL_VERSION and GL_RENDERER strings.
     std::string versionString() const;
+    // GL_RENDERER alone ("" without a context).
+    std::string rendererName() const;
 
     void BeginFrame(int viewportWidth, int viewportHeight) override;
     void RenderCamera(const CameraRenderData& data, RenderStats& stats) override;
@@ -129,6 +131,9 @@ public:
     // GPU copies held (meshes, overlay images), for tests and diagnostics.
     size_t cachedMeshCount() const;
     int meshUploads() const;
+    // Draw calls the last frame's overlays (HUD, menus, screen effects)
+    // made; they are not part of RenderStats.
+    int overlayDrawCalls() const;
 
 private:
     std::unique_ptr<gl::RendererState> s_;

@@ -119,6 +119,8 @@ public:
     void Release();
     void Draw(const OverlayCanvas& canvas, int outputWidth, int outputHeight);
     size_t imageCount() const { return images_.size(); }
+    // Draws the last Draw made (one per non-empty batch).
+    int drawCalls() const { return drawCalls_; }
 
 private:
     struct GpuImage {
@@ -135,6 +137,7 @@ private:
     size_t vboBytes_ = 0, iboBytes_ = 0;
     GLuint white_ = 0;
     uint64_t frame_ = 0;
+    int drawCalls_ = 0;
     std::unordered_map<const OverlayImage*, GpuImage> images_;
 };
 
@@ -221,6 +224,7 @@ struct RendererState {
     bool ok = false;
     bool gles = false;
     std::string version;
+    std::string rendererName;
     int maxSamples = 0;
     bool warnedSamples = false;
 

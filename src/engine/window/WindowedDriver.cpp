@@ -13,6 +13,7 @@
 #include "engine/input/SdlInputBackend.h"
 #include "engine/platform/Format.h"
 #include "engine/platform/Log.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render_gl/Font.h"
 #include "engine/render_gl/GlRenderer.h"
@@ -58,6 +59,8 @@ bool WindowedDriver::Open(std::string* error) {
         window_.reset();
         return false;
     }
+    // The run's first quality level suits the machine (see QualitySettings.h).
+    QualitySettings::ApplyMachineLevel(renderer->rendererName());
     renderer_ = renderer.get();
     renderModule_ = std::make_unique<RenderModule>(std::move(renderer));
     Runtime::Get().AddModule(renderModule_.get());

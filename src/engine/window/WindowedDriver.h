@@ -1,7 +1,9 @@
 // Runs the game in a window: opens it with its GL context, installs the
 // OpenGL renderer (its own RenderModule, added to the runtime) and the SDL
 // input backend, then runs one runtime frame per displayed frame with the
-// wall-clock time that passed.
+// wall-clock time that passed. Opening sets the run's first quality level
+// from the renderer (QualitySettings::ApplyMachineLevel: Low on a software
+// rasteriser, High on a GPU).
 //
 // Each frame, in order:
 //  1. SDL's events: closing the window quits (Application::Quit); size

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -20,6 +21,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatching.h"
+#include "world/RoadMeshKit.h"
 #include "world/traffic/Veloq_TrafficCar.h"
 #include "world/traffic/Veloq_TrafficPooling.h"
 
@@ -64,6 +67,9 @@ const std::vector<CarDesign>& Designs() {
     return designs;
 }
 
+// Wheel centres sit this far either side of the car's middle.
+float WheelX(const CarDesign& d) { return d.body.x * 0.5f - 0.12f; }
+
 std::shared_ptr<eng::Material> MakeMaterial(const std::string& name, const Color& color,
                                             const Color& emission = Color::black()) {
     auto m = std::make_shared<eng::Material>("Standard", name);
@@ -85,9 +91,21 @@ void AddMesh(eng::GameObject* go, std::shared_ptr<eng::Mesh> mesh, std::shared_p
     go->AddComponent<eng::MeshRenderer>(std::move(material));
 }
 
-// A lamp: a light on a small lens that glows with it; yaw turns the light's +z.
+// Copies of shape at the given offsets as one mesh, tinted.
+std::shared_ptr<eng::Mesh> Repeated(const eng::Mesh& shape, const std::vector<Vector3>& offsets,
+                                    const Color& tint = Color::white()) {
+    world_content::MeshBatch batch(shape.name);
+    for (const Vector3& at : offsets) batch.Add(shape, at, eng::Quaternion::identity(), Vector3::one(), tint);
+    return batch.Finish();
+}
+
+// A lamp: a light, yaw turning its +z. The lens that glows with it sits on
+// the light's object; `lenses` are the lens positions in the lamp's frame:
+// a lamp that is always lit together with another carries the lens of both
+// (one draw), the other none.
 eng::Light* AddLamp(eng::GameObject* car, const std::string& name, const Vector3& pos, float yaw,
-                    eng::LightType type, const Color& color, float range, const Vector3& lensSize) {
+                    eng::LightType type, const Color& color, float range, const Vector3& lensSize,
+                    const std::vector<Vector3>& lenses) {
     eng::GameObject* go = AddPart(car, name, pos);
     go->transform()->SetLocalRotation(eng::Quaternion::Euler(0.f, yaw, 0.f));
     auto* light = go->AddComponent<eng::Light>(type);
@@ -95,7 +113,10 @@ eng::Light* AddLamp(eng::GameObject* car, const std::string& name, const Vector3
     light->range = range;
     light->spotAngle = 70.f;
     light->intensity = 0.f;
-    AddMesh(go, eng::MeshBuilder::Box(lensSize), MakeMaterial(name + " Lens", (color * 0.35f).WithAlpha(1.f)));
+    if (!lenses.empty()) {
+        AddMesh(go, Repeated(*eng::MeshBuilder::Box(lensSize), lenses),
+                MakeMaterial(name + " Lens", (color * 0.35f).WithAlpha(1.f)));
+    }
     return light;
 }
 
@@ -116,7 +137,9 @@ std::shared_ptr<eng::AudioClip> MakeEngineClip() {
 }
 
 struct SharedMeshes {
-    std::shared_ptr<eng::Mesh> lower, cabin, frontCab, wheel;
+    std::shared_ptr<eng::Mesh> lower, cabin, frontCab;
+    // The two wheels of an axle, seen from the left one.
+    std::shared_ptr<eng::Mesh> wheelPair;
 };
 
 eng::GameObject* BuildCar(const CarDesign& d, const SharedMeshes& meshes) {
@@ -136,18 +159,21 @@ eng::GameObject* BuildCar(const CarDesign& d, const SharedMeshes& meshes) {
     auto* collider = body->AddComponent<eng::BoxCollider>();
     collider->SetSize(d.body);
 
+    // The body's parts share one white material and carry their colours in
+    // their vertices, so the car's static batching draws them as one.
     const Color paint = d.paints[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(d.paints.size())))];
-    AddMesh(AddPart(root, "Chassis", {0.f, bottom + lowerHeight * 0.5f, 0.f}), meshes.lower,
-            MakeMaterial("Traffic Paint", paint));
+    const auto bodyLook = MakeMaterial("Traffic Body", Color::white());
+    AddMesh(AddPart(root, "Chassis", {0.f, bottom + lowerHeight * 0.5f, 0.f}), Repeated(*meshes.lower, {{}}, paint),
+            bodyLook);
     const bool bus = d.cabinLength <= 0.f;
     const Color upper = bus ? Color(0.12f, 0.16f, 0.2f) : (d.cabinHeight > 1.5f ? paint * 0.85f : Color(0.12f, 0.16f, 0.2f));
-    AddMesh(AddPart(root, "Cabin", {0.f, bottom + lowerHeight + d.cabinHeight * 0.5f, d.cabinOffsetZ}), meshes.cabin,
-            MakeMaterial(bus ? "Traffic Windows" : "Traffic Cabin", upper.WithAlpha(1.f)));
+    AddMesh(AddPart(root, "Cabin", {0.f, bottom + lowerHeight + d.cabinHeight * 0.5f, d.cabinOffsetZ}),
+            Repeated(*meshes.cabin, {{}}, upper.WithAlpha(1.f)), bodyLook);
     if (meshes.frontCab) {
         const float cabHeight = d.cabinHeight * 0.8f;
         const float cabZ = l * 0.5f - d.frontCabLength * 0.5f - 0.05f;
-        AddMesh(AddPart(root, "Front Cab", {0.f, bottom + lowerHeight + cabHeight * 0.5f, cabZ}), meshes.frontCab,
-                MakeMaterial("Traffic Paint", paint));
+        AddMesh(AddPart(root, "Front Cab", {0.f, bottom + lowerHeight + cabHeight * 0.5f, cabZ}),
+                Repeated(*meshes.frontCab, {{}}, paint), bodyLook);
     }
 
     auto* car = root->AddComponent<Veloq_TrafficCar>();
@@ -157,15 +183,20 @@ eng::GameObject* BuildCar(const CarDesign& d, const SharedMeshes& meshes) {
     car->NosMass = d.nosMass;
     car->engineSound = eng::AudioClips::Find(Veloq_TrafficContent::EngineClipName);
 
+    // Both wheels of an axle turn about the same line, so the left one
+    // carries the mesh of the pair: spinning it spins both (one draw an
+    // axle). The right one is still spun, with nothing to show.
     auto tyre = MakeMaterial("Traffic Tyre", {0.05f, 0.05f, 0.05f});
-    const float wheelX = w * 0.5f - 0.12f;
+    const float wheelX = WheelX(d);
+    std::vector<const eng::GameObject*> moving;
     int wheelIndex = 0;
     for (float z : d.axles) {
         for (float side : {-1.f, 1.f}) {
             eng::GameObject* wheel =
                 AddPart(root, "Wheel " + std::to_string(wheelIndex++), {side * wheelX, d.wheelRadius, z});
-            AddMesh(wheel, meshes.wheel, tyre);
+            if (side < 0.f) AddMesh(wheel, meshes.wheelPair, tyre);
             car->wheelModels.emplace_back(wheel->transform());
+            moving.push_back(wheel);
         }
     }
 
@@ -173,21 +204,36 @@ eng::GameObject* BuildCar(const CarDesign& d, const SharedMeshes& meshes) {
     const float lampY = bottom + eng::Mathf::Min(0.45f, lowerHeight * 0.5f);
     const float lampX = w * 0.5f - 0.3f;
     const Color headColor{1.f, 0.95f, 0.8f}, brakeColor{1.f, 0.05f, 0.03f}, amber{1.f, 0.55f, 0.05f};
+    // Head lights are switched together: the left lamp shows both lenses.
+    // Brake lights are too, but each keeps its own lens, which code reading
+    // a brake lamp's glow expects on it.
     for (float side : {-1.f, 1.f}) {
         const char* s = side < 0.f ? "L" : "R";
+        const std::vector<Vector3> headLenses =
+            side < 0.f ? std::vector<Vector3>{{}, {2.f * lampX, 0.f, 0.f}} : std::vector<Vector3>{};
         car->headLights.emplace_back(AddLamp(root, std::string("Head Light ") + s, {side * lampX, lampY, front}, 0.f,
-                                             eng::LightType::Spot, headColor, 30.f, {0.4f, 0.16f, 0.04f}));
+                                             eng::LightType::Spot, headColor, 30.f, {0.4f, 0.16f, 0.04f}, headLenses));
         car->brakeLights.emplace_back(AddLamp(root, std::string("Brake Light ") + s, {side * lampX, lampY, rear}, 180.f,
-                                              eng::LightType::Point, brakeColor, 4.f, {0.35f, 0.14f, 0.04f}));
+                                              eng::LightType::Point, brakeColor, 4.f, {0.35f, 0.14f, 0.04f}, {{}}));
     }
+    // The signals of one side blink together: the front one shows the rear
+    // lens as well (the rear lamp faces backwards, so it lies at -z behind).
     const float signalX = w * 0.5f - 0.06f;
     for (float z : {front, rear}) {
         for (float side : {-1.f, 1.f}) {
             const std::string n = std::string("Signal ") + (z > 0.f ? "Front " : "Rear ") + (side < 0.f ? "L" : "R");
+            const std::vector<Vector3> lenses =
+                z > 0.f ? std::vector<Vector3>{{}, {0.f, 0.f, rear - front}} : std::vector<Vector3>{};
             car->signalLights.emplace_back(AddLamp(root, n, {side * signalX, lampY, z}, z > 0.f ? 0.f : 180.f,
-                                                   eng::LightType::Point, amber, 3.f, {0.12f, 0.12f, 0.05f}));
+                                                   eng::LightType::Point, amber, 3.f, {0.12f, 0.12f, 0.05f}, lenses));
         }
     }
+    // The body's parts as one mesh; wheels and lamps (lights are behaviours)
+    // stay as they are.
+    eng::StaticBatching::Options batching;
+    batching.keepSeparate = std::move(moving);
+    batching.staticBehaviour = [](const eng::Component& c) { return dynamic_cast<const eng::Collider*>(&c) != nullptr; };
+    eng::StaticBatching::Combine(root, batching);
     return root;
 }
 
@@ -229,7 +275,8 @@ bool Veloq_TrafficContent::Register() {
             eng::MeshBuilder::Box({d.body.x - 0.1f, d.cabinHeight, cabinLength}),
             d.frontCabLength > 0.f ? eng::MeshBuilder::Box({d.body.x - 0.1f, d.cabinHeight * 0.8f, d.frontCabLength})
                                    : nullptr,
-            eng::MeshBuilder::Cylinder(d.wheelRadius, 0.28f, 16, eng::Axis::X),
+            Repeated(*eng::MeshBuilder::Cylinder(d.wheelRadius, 0.28f, 16, eng::Axis::X),
+                     {{}, {2.f * WheelX(d), 0.f, 0.f}}),
         };
         eng::Templates::Register(d.name, [&d, meshes] { return BuildCar(d, meshes); });
     }

@@ -11,6 +11,13 @@
 // Every part sits on the traffic layer; the car moves its look-ahead zone to
 // the "TrafficCarVolume" layer when it is created.
 //
+// Drawn cheaply, as many cars are on screen at once: the body's parts take
+// their colours from their vertices and are merged into one mesh (static
+// batching); an axle's wheels are one mesh on the left wheel, which turns
+// about the line through both; lamps that always light together (the head
+// lights, the signals of one side) show their lenses from one of them. The
+// brake lamps keep a lens each.
+//
 // Register() must run after every runtime reset and before a race scene is
 // built: it names the layers the cars rely on.
 #pragma once

@@ -71,6 +71,35 @@ TEST_F(QualityTest, LevelChangesAreAnnounced) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
 }
 
+TEST_F(QualityTest, TheMachinesRendererPicksTheFirstLevelOnce) {
+    struct Case {
+        const char* renderer;
+        int level;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+        {"softpipe", 0},
+        {"Google SwiftShader", 0},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", 0},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 2},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 2},
+        {"", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderer);
+        QualitySettings::ResetState();
+        EXPECT_EQ(QualitySettings::MachineLevel(c.renderer), c.level);
+        EXPECT_TRUE(QualitySettings::ApplyMachineLevel(c.renderer));
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
+        EXPECT_EQ(QualitySettings::antiAliasing(), c.level == 0 ? 0 : 4);
+        EXPECT_EQ(QualitySettings::shadows(), c.level != 0);
+    }
+    // Once a run: a second window, or the player's later choice, is not overridden.
+    QualitySettings::SetQualityLevel(1);
+    EXPECT_FALSE(QualitySettings::ApplyMachineLevel("llvmpipe"));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+}
+
 TEST_F(QualityTest, FogFactorFallsWithDistanceOnlyWhenFogIsOn) {
     EXPECT_EQ(eng::RenderSettings::FogFactor(1000.f), 1.f);
     eng::RenderSettings::SetFog(true);

@@ -173,6 +173,9 @@ TEST_F(WindowedDriverTest, OffscreenRunDrawsFixedFramesAndSavesTheLast) {
     EXPECT_EQ((header[18] << 8) | header[19], 320);
     EXPECT_EQ((header[22] << 8) | header[23], 180);
     EXPECT_GT(driver_->renderModule()->lastFrameStats().frame, 0);
+    // Opening the window chose the run's first level for its renderer.
+    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(),
+              eng::QualitySettings::MachineLevel(driver_->renderer()->rendererName()));
 }
 
 TEST_F(WindowedDriverTest, DriverKeysAreHandledAndOtherKeysReachTheGame) {
