@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/MenuStandIn.h"
 #include "content/race/AutopilotRider.h"
 #include "content/race/RaceScenes.h"
 #include "engine/ads/AdServices.h"
@@ -173,11 +174,26 @@ void WindowedGame::PauseWhenFocusIsLost() {
     race->Paused();
 }
 
+void WindowedGame::ReportBackground() {
+    eng::Window* window = driver_ ? driver_->window() : nullptr;
+    if (!window || window->offscreen()) return;
+    const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(window->sdlWindow()));
+    const bool background = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (background != eng::Application::isPaused()) {
+        eng::Debug::Log(background ? "Windowed game: the window went to the background"
+                                   : "Windowed game: the window came back from the background");
+    }
+    eng::Application::SetPaused(background);
+}
+
 int WindowedGame::Run() {
     if (!driver_ || !driver_->isOpen()) {
         std::string why;
         if (!Open(&why)) return 1;
     }
+    // In a window the menu's stand-in is a screen to pick the next race
+    // from; headless runs end at scene 1 instead.
+    MenuStandIn::Register(options_.scene);
     race_content::RegisterRaceScenes();
     if (options_.seed) eng::Random::InitState(*options_.seed);
     eng::Prefs::SetInt(PrefKeys::SelectedModeIndex, static_cast<int>(options_.mode));
@@ -216,6 +232,7 @@ int WindowedGame::Run() {
         dt = std::min(kLongestFrame, std::chrono::duration<float>(now - previous).count());
         previous = now;
         PauseWhenFocusIsLost();
+        ReportBackground();
         if (options_.seconds > 0.f && eng::Time::time() >= options_.seconds) {
             eng::Debug::Log("Windowed game: the time limit of the run was reached");
             eng::Application::Quit();

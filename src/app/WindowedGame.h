@@ -18,7 +18,8 @@
 // canvas (HUD, touch controls, pause menu: Esc pauses), the keyboard and
 // gamepad manager, and, when asked for, the autopilot rider (which then
 // leaves the HUD's work to the HUD). A race in progress pauses when the
-// window loses the focus.
+// window loses the focus; minimising or hiding the window also tells the
+// game it went to the background (Application::applicationPaused).
 //
 // Screenshot runs (screenshotPath set) draw offscreen with SDL's offscreen
 // video driver (no display needed), advance a fixed 1/60 s per frame for
@@ -89,6 +90,9 @@ private:
     // only a change from focused to unfocused counts, so a window that
     // never had the focus (a bare X server) is left alone.
     void PauseWhenFocusIsLost();
+    // A minimised or hidden window puts the game in the background
+    // (Application::applicationPaused), and restoring it brings it back.
+    void ReportBackground();
 
     WindowedGameOptions options_;
     std::unique_ptr<eng::WindowedDriver> driver_;

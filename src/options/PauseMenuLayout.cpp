@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelFocus.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -34,6 +35,20 @@ eng::Slider* Volume(eng::Transform* parent, const char* name, const char* captio
     return MakeSlider(name, parent, Place{Top, {150.f, y}, {380.f, 30.f}}, true);
 }
 
+// Arrow-key neighbours set by hand: the page is a column of rows (two
+// sliders, two step-throughs, three pairs of buttons) whose automatic
+// neighbours would cut across the rows.
+void Link(eng::Selectable* s, eng::Selectable* up, eng::Selectable* down, eng::Selectable* left,
+          eng::Selectable* right) {
+    eng::Selectable::Navigation nav;
+    nav.mode = eng::Selectable::Navigation::Mode::Explicit;
+    nav.selectOnUp = up;
+    nav.selectOnDown = down;
+    nav.selectOnLeft = left;
+    nav.selectOnRight = right;
+    s->SetNavigation(nav);
+}
+
 void BuildPausedPage(PausedPanel* panel, Veloq_UIOptionsHandler* handler, eng::Transform* page,
                      eng::GameObject* settings) {
     panel->VolumeSlider = Volume(page, "VolumeSlider", "SOUND", -150.f);
@@ -58,18 +73,39 @@ void BuildPausedPage(PausedPanel* panel, Veloq_UIOptionsHandler* handler, eng::T
                                     [](PausedPanel* p) { p->OnClickControlRight(); });
 
     const eng::Vector2 size{340.f, 100.f};
-    Action(panel, page, "ContinueButton", Place{Bottom, {-185.f, 300.f}, size}, "CONTINUE",
-           [](PausedPanel* p) { p->OnClickContinue(); }, Palette::Reward);
-    Action(panel, page, "ReplayButton", Place{Bottom, {185.f, 300.f}, size}, "RESTART",
-           [](PausedPanel* p) { p->OnClickRePlay(); });
-    Action(panel, page, "HomeButton", Place{Bottom, {-185.f, 180.f}, size}, "MAIN MENU",
-           [](PausedPanel* p) { p->OnClickHome(); });
-    Action(handler, page, "OptionsButton", Place{Bottom, {185.f, 180.f}, size}, "OPTIONS",
-           [](Veloq_UIOptionsHandler* h) { h->OptionsMenu(true); });
-    Action(handler, page, "CameraButton", Place{Bottom, {-185.f, 60.f}, size}, "CAMERA",
-           [](Veloq_UIOptionsHandler* h) { h->ChangeCamera(); });
-    Action(settings, page, "SettingsButton", Place{Bottom, {185.f, 60.f}, size}, "SETTINGS",
-           [](eng::GameObject* s) { s->SetActive(true); });
+    eng::Button* resume = Action(panel, page, "ContinueButton", Place{Bottom, {-185.f, 300.f}, size}, "CONTINUE",
+                                 [](PausedPanel* p) { p->OnClickContinue(); }, Palette::Reward);
+    page->gameObject()->AddComponent<eng::PanelFocus>()->firstSelected = resume;
+    eng::Button* replay = Action(panel, page, "ReplayButton", Place{Bottom, {185.f, 300.f}, size}, "RESTART",
+                                 [](PausedPanel* p) { p->OnClickRePlay(); });
+    eng::Button* home = Action(panel, page, "HomeButton", Place{Bottom, {-185.f, 180.f}, size}, "MAIN MENU",
+                               [](PausedPanel* p) { p->OnClickHome(); });
+    eng::Button* options = Action(handler, page, "OptionsButton", Place{Bottom, {185.f, 180.f}, size}, "OPTIONS",
+                                  [](Veloq_UIOptionsHandler* h) { h->OptionsMenu(true); });
+    eng::Button* camera = Action(handler, page, "CameraButton", Place{Bottom, {-185.f, 60.f}, size}, "CAMERA",
+                                 [](Veloq_UIOptionsHandler* h) { h->ChangeCamera(); });
+    eng::Button* settingsButton = Action(settings, page, "SettingsButton", Place{Bottom, {185.f, 60.f}, size},
+                                         "SETTINGS", [](eng::GameObject* s) { s->SetActive(true); });
+
+    eng::Slider* volume = panel->VolumeSlider.get();
+    eng::Slider* music = panel->MusicSlider.get();
+    eng::Button* qualityLeft = panel->QualityLeftBtn.get();
+    eng::Button* qualityRight = panel->QualityRightBtn.get();
+    eng::Button* controlLeft = panel->ControlLeftBtn.get();
+    eng::Button* controlRight = panel->ControlRightBtn.get();
+    // Sliders keep left/right for their value.
+    Link(volume, nullptr, music, nullptr, nullptr);
+    Link(music, volume, qualityLeft, nullptr, nullptr);
+    Link(qualityLeft, music, controlLeft, nullptr, qualityRight);
+    Link(qualityRight, music, controlRight, qualityLeft, nullptr);
+    Link(controlLeft, qualityLeft, resume, nullptr, controlRight);
+    Link(controlRight, qualityRight, replay, controlLeft, nullptr);
+    Link(resume, controlLeft, home, nullptr, replay);
+    Link(replay, controlRight, options, resume, nullptr);
+    Link(home, resume, camera, nullptr, options);
+    Link(options, replay, settingsButton, home, nullptr);
+    Link(camera, home, nullptr, nullptr, settingsButton);
+    Link(settingsButton, options, nullptr, camera, nullptr);
 }
 
 Veloq_UIOptionsManager* BuildOptionsPage(eng::Transform* page, Veloq_UIOptionsHandler* handler) {
@@ -79,6 +115,7 @@ Veloq_UIOptionsManager* BuildOptionsPage(eng::Transform* page, Veloq_UIOptionsHa
     };
     Label("ControllerCaption", page, Place{Top, {0.f, -140.f}, {700.f, 60.f}}, "CONTROLLER", 40);
     options->touch = toggle("Touchscreen", "BUTTONS", -180.f, -210.f);
+    page->gameObject()->AddComponent<eng::PanelFocus>()->firstSelected = options->touch.get();
     options->tilt = toggle("Accelerometer", "TILT", 180.f, -210.f);
     options->steeringWheel = toggle("SteeringWheel", "WHEEL", -180.f, -280.f);
     options->joystick = toggle("Joystick", "JOYSTICK", 180.f, -280.f);
@@ -111,6 +148,7 @@ SettingPanel* BuildSettingPanel(eng::Transform* parent) {
     Label("SettingTitle", b, Place{Top, {0.f, -30.f}, {800.f, 100.f}}, "SETTINGS", 64)->SetFontStyle(eng::FontStyle::Bold);
     panel->VolumeSlider = Volume(b, "SettingVolumeSlider", "MUSIC", -170.f);
     panel->VolumeSlider->onValueChanged.AddListener(panel, [panel](float) { panel->SetMusicVolume(panel->VolumeSlider.get()); });
+    dim->gameObject()->AddComponent<eng::PanelFocus>()->firstSelected = panel->VolumeSlider.get();
     Label("SettingControlCaption", b, Place{Top, {-200.f, -280.f}, {300.f, 70.f}}, "CONTROLS", 38, eng::TextAnchor::MiddleLeft);
     panel->ControlLeftBtn = Action(panel, b, "SettingControlLeftBtn", Place{Top, {-10.f, -280.f}, {80.f, 80.f}}, "<",
                                    [](SettingPanel* p) { p->OnClickControlLeft(); });
@@ -118,12 +156,21 @@ SettingPanel* BuildSettingPanel(eng::Transform* parent) {
     panel->Controltext = Label("SettingControltext", b, Place{Top, {150.f, -280.f}, {220.f, 80.f}}, "KEYBOARD", 34);
     panel->ControlRightBtn = Action(panel, b, "SettingControlRightBtn", Place{Top, {310.f, -280.f}, {80.f, 80.f}}, ">",
                                     [](SettingPanel* p) { p->OnClickControlRight(); });
-    Action(panel, b, "SettingOkButton", Place{Bottom, {-185.f, 50.f}, {340.f, 100.f}}, "MAIN MENU",
-           [](SettingPanel* p) { p->OnClickOK(); });
-    Action(panel, b, "SettingCloseButton", Place{Bottom, {185.f, 50.f}, {340.f, 100.f}}, "RESUME",
-           [](SettingPanel* p) { p->OnClickClose(); }, Palette::Reward);
-    Action(dim->gameObject(), b, "SettingBackButton", Place{TopRight, {-20.f, -20.f}, {90.f, 90.f}}, "X",
-           [](eng::GameObject* s) { s->SetActive(false); });
+    eng::Button* ok = Action(panel, b, "SettingOkButton", Place{Bottom, {-185.f, 50.f}, {340.f, 100.f}}, "MAIN MENU",
+                             [](SettingPanel* p) { p->OnClickOK(); });
+    eng::Button* resume = Action(panel, b, "SettingCloseButton", Place{Bottom, {185.f, 50.f}, {340.f, 100.f}},
+                                 "RESUME", [](SettingPanel* p) { p->OnClickClose(); }, Palette::Reward);
+    eng::Button* back = Action(dim->gameObject(), b, "SettingBackButton", Place{TopRight, {-20.f, -20.f}, {90.f, 90.f}},
+                               "X", [](eng::GameObject* s) { s->SetActive(false); });
+    eng::Slider* music = panel->VolumeSlider.get();
+    eng::Button* left = panel->ControlLeftBtn.get();
+    eng::Button* right = panel->ControlRightBtn.get();
+    Link(back, nullptr, music, nullptr, nullptr);
+    Link(music, back, left, nullptr, nullptr);
+    Link(left, music, ok, nullptr, right);
+    Link(right, music, resume, left, nullptr);
+    Link(ok, left, nullptr, nullptr, resume);
+    Link(resume, right, nullptr, ok, nullptr);
     dim->gameObject()->SetActive(false);
     return panel;
 }

@@ -9,6 +9,7 @@ namespace {
 struct AppState {
     int targetFrameRate = -1;
     bool quitting = false;
+    bool paused = false;
     bool pathSet = false;
     std::string dataPath;
 };
@@ -41,6 +42,14 @@ void Application::Quit() {
 }
 
 bool Application::isQuitting() { return App().quitting; }
+
+bool Application::isPaused() { return App().paused; }
+
+void Application::SetPaused(bool paused) {
+    if (App().paused == paused) return;
+    App().paused = paused;
+    applicationPaused.Raise(paused);
+}
 
 const std::string& Application::persistentDataPath() {
     AppState& s = App();

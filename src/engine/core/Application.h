@@ -26,6 +26,15 @@ public:
     // Raised once, when Quit() is first called.
     static inline Event<> quitting;
 
+    // Whether the game is in the background: its window minimised or
+    // hidden (a window merely without the focus is not). The driver that
+    // owns the window reports it; applicationPaused is raised with true on
+    // going to the background and with false on coming back, once per
+    // change, so listeners never see the same state twice in a row.
+    static bool isPaused();
+    static void SetPaused(bool paused);
+    static inline Event<bool> applicationPaused;
+
     // Back to defaults (the runtime's Reset uses this).
     static void ResetState();
 };

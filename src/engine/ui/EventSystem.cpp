@@ -89,6 +89,10 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
         return;
     }
     if (go == selected_.get()) return;
+    // A direction already held when the selection was set from outside (a
+    // panel opening under a held steering key, a click) waits for a fresh
+    // press before it moves the new selection.
+    if (!navigating_) holdMoves_ = true;
     selecting_ = true;
     BaseEventData data;
     if (GameObject* old = selected_.get()) Execute(old, data, &IDeselectHandler::OnDeselect);
@@ -206,6 +210,7 @@ void EventSystem::PressPointer(Pointer& p) {
     d.pressPosition = d.position;
     d.pointerPressRaycast = d.pointerCurrentRaycast;
     p.held = true;
+    keyFocus_ = false;
 
     GameObject* over = d.pointerCurrentRaycast.gameObject.get();
     DeselectIfSelectionChanged(over);
@@ -337,7 +342,19 @@ void EventSystem::ProcessMouse() {
     }
 }
 
+bool EventSystem::KeysUsedThisFrame() {
+    if (Input::GetAxisRawDown("Horizontal") != 0.0f || Input::GetAxisRawDown("Vertical") != 0.0f) return true;
+    if (Input::GetButtonDown("Submit") || Input::GetButtonDown("Cancel")) return true;
+    // anyKeyDown also counts mouse buttons; a key only when no button went down.
+    if (!Input::anyKeyDown()) return false;
+    for (int b = 0; b < Input::kMouseButtonCount; ++b) {
+        if (Input::GetMouseButtonDown(b)) return false;
+    }
+    return true;
+}
+
 void EventSystem::ProcessNavigation() {
+    if (KeysUsedThisFrame()) keyFocus_ = true;
     if (!sendNavigation_) return;
     if (GameObject* sel = selected_.get()) {
         BaseEventData update;
@@ -348,24 +365,28 @@ void EventSystem::ProcessNavigation() {
     Vector2 raw{Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
     auto idle = [](Vector2 v) { return std::fabs(v.x) < kMoveThreshold && std::fabs(v.y) < kMoveThreshold; };
     if (idle(raw)) raw = pressed;  // tapped and released within the frame
+    const bool fresh = !idle(pressed);
+    if (idle(raw) || fresh) holdMoves_ = false;
     if (idle(raw)) {
         moveCount_ = 0;
         lastMoveVector_ = Vector2::zero();
-    } else {
+    } else if (!holdMoves_) {
         const float now = Time::unscaledTime();
         // A fresh press always moves; holding repeats after the delay.
-        const bool fresh = !idle(pressed);
         const bool sameWay = !fresh && moveCount_ > 0 && DirectionOf(raw) == DirectionOf(lastMoveVector_);
         if (!sameWay || now >= nextMoveTime_) {
             if (!sameWay) moveCount_ = 0;
+            navigating_ = true;
             if (GameObject* sel = selected_.get()) {
                 AxisEventData move;
                 move.moveVector = raw;
                 move.moveDir = DirectionOf(raw);
                 Execute(sel, move, &IMoveHandler::OnMove);
-            } else if (GameObject* first = firstSelected_.get()) {
+            } else if (GameObject* first = firstSelected_.get(); first && first->activeInHierarchy()) {
+                // A hidden panel's button is never picked.
                 SetSelectedGameObject(first);
             }
+            navigating_ = false;
             nextMoveTime_ = now + (moveCount_ == 0 ? repeatDelay_ : 1.0f / std::max(0.001f, actionsPerSecond_));
             ++moveCount_;
             lastMoveVector_ = raw;

@@ -36,8 +36,18 @@
 // "Horizontal" and "Vertical" axes) send OnMove (once on press, repeating
 // after repeatDelay at inputActionsPerSecond), "Submit" sends OnSubmit and
 // "Cancel" OnCancel. With nothing selected, a move selects
-// firstSelectedGameObject if one is set (nothing else is picked, so game
-// keys never wander into the HUD's buttons).
+// firstSelectedGameObject if one is set and shown (nothing else is picked,
+// so game keys never wander into the HUD's buttons). A direction that was
+// already held when the selection was set by other means (code, a click)
+// moves nothing until it is released or pressed afresh, so a steering key
+// held through the end of a race does not run through a result panel.
+//
+// Focus: focusVisible() says whether the selection should be shown with a
+// focus ring. It is true after a keyboard or gamepad press (keys, d-pad,
+// stick, Submit, Cancel) and false after a pointer press, until the other
+// kind of input comes; a selection made by clicking, or one set by a panel
+// that a click opened, then shows no ring until a key is used. It starts
+// true, for a game that opens with the keyboard.
 #pragma once
 
 #include <map>
@@ -59,6 +69,11 @@ public:
     // call from inside another selection change is refused (logged).
     void SetSelectedGameObject(GameObject* go);
     bool alreadySelecting() const { return selecting_; }
+    // Whether the selection should show a focus ring (see above).
+    bool focusVisible() const { return keyFocus_ && selected_.get() != nullptr; }
+    // Whether keys or a gamepad (true) or a pointer (false) worked the UI
+    // last.
+    bool keyboardFocus() const { return keyFocus_; }
     GameObject* firstSelectedGameObject() const { return firstSelected_.get(); }
     void SetFirstSelectedGameObject(GameObject* go) { firstSelected_ = go; }
 
@@ -110,6 +125,7 @@ private:
     void ProcessTouches();
     void ProcessMouse();
     void ProcessNavigation();
+    static bool KeysUsedThisFrame();
     void ReleaseAll(std::map<int, Pointer>& pointers);
 
     std::map<int, Pointer> touches_;
@@ -121,6 +137,9 @@ private:
     bool processing_ = false;
     bool releaseAfterProcess_ = false;  // disabled while processing
     bool sendNavigation_ = true;
+    bool keyFocus_ = true;
+    bool navigating_ = false;  // a move is changing the selection
+    bool holdMoves_ = false;   // a held direction waits for a fresh press
     int dragThreshold_ = 10;
     float repeatDelay_ = 0.5f;
     float actionsPerSecond_ = 10.0f;

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PanelFocus.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -84,10 +85,13 @@ Selectable* Selectable::FindSelectable(Vector2 direction) const {
     const Vector2 dir = direction.normalized();
     if (dir == Vector2::zero()) return nullptr;
     const Vector2 from = rectTransform()->screenRect().center();
+    // Navigation stays inside the panel the move starts in.
+    const PanelFocus* scope = PanelFocus::ScopeOf(gameObject());
     Selectable* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
     for (Selectable* s : Registry()) {
         if (s == this || !s->IsInteractable() || s->navigation_.mode == Navigation::Mode::None) continue;
+        if (PanelFocus::ScopeOf(s->gameObject()) != scope) continue;
         const Vector2 to = s->rectTransform()->screenRect().center() - from;
         const float dot = Vector2::Dot(dir, to);
         if (dot <= 0.0f) continue;
@@ -107,20 +111,27 @@ bool Allows(Mode m, bool horizontal) {
 }
 }  // namespace
 
+Selectable* Selectable::ExplicitOr(Selectable* set, Vector2 direction) const {
+    if (!set || set->IsInteractable()) return set;
+    // The neighbour set by hand cannot be used now (an arrow greyed out at
+    // the end of its range): the nearest usable one that way instead.
+    return FindSelectable(direction);
+}
+
 Selectable* Selectable::FindSelectableOnLeft() const {
-    if (navigation_.mode == Mode::Explicit) return navigation_.selectOnLeft.get();
+    if (navigation_.mode == Mode::Explicit) return ExplicitOr(navigation_.selectOnLeft.get(), Vector2::left());
     return Allows(navigation_.mode, true) ? FindSelectable(Vector2::left()) : nullptr;
 }
 Selectable* Selectable::FindSelectableOnRight() const {
-    if (navigation_.mode == Mode::Explicit) return navigation_.selectOnRight.get();
+    if (navigation_.mode == Mode::Explicit) return ExplicitOr(navigation_.selectOnRight.get(), Vector2::right());
     return Allows(navigation_.mode, true) ? FindSelectable(Vector2::right()) : nullptr;
 }
 Selectable* Selectable::FindSelectableOnUp() const {
-    if (navigation_.mode == Mode::Explicit) return navigation_.selectOnUp.get();
+    if (navigation_.mode == Mode::Explicit) return ExplicitOr(navigation_.selectOnUp.get(), Vector2::up());
     return Allows(navigation_.mode, false) ? FindSelectable(Vector2::up()) : nullptr;
 }
 Selectable* Selectable::FindSelectableOnDown() const {
-    if (navigation_.mode == Mode::Explicit) return navigation_.selectOnDown.get();
+    if (navigation_.mode == Mode::Explicit) return ExplicitOr(navigation_.selectOnDown.get(), Vector2::down());
     return Allows(navigation_.mode, false) ? FindSelectable(Vector2::down()) : nullptr;
 }
 
@@ -172,6 +183,11 @@ void Selectable::Awake() { rectTransform(); }
 void Selectable::OnEnable() {
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    // Selected while still waking (a panel picks its main control as it
+    // opens, before its children are enabled): the select event could not
+    // reach it then.
+    EventSystem* es = EventSystem::current();
+    if (es && es->currentSelectedGameObject() == gameObject()) hasSelection_ = true;
     UpdateVisualState();
 }
 

@@ -11,8 +11,11 @@
 //              dot product with the direction), the one with the largest
 //              dot / squared distance, so closer and better-aligned wins
 //   Horizontal / Vertical   the same, on that axis only
-//   Explicit   the neighbours set by hand
+//   Explicit   the neighbours set by hand; where the one set cannot be
+//              used now, the automatic choice in that direction
 //   None       no navigation; a press does not select it either
+// Automatic, horizontal and vertical navigation only reach selectables in
+// the same panel (the same nearest PanelFocus, or none for both).
 #pragma once
 
 #include <utility>
@@ -109,6 +112,7 @@ protected:
     void UpdateVisualState();
 
 private:
+    Selectable* ExplicitOr(Selectable* set, Vector2 direction) const;
     Navigation navigation_;
     ColorBlock colors_;
     Transition transition_ = Transition::ColorTint;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ads/AdServices.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Format.h"
@@ -88,9 +89,30 @@ void AdOverlay::Install() {
 void AdOverlay::Uninstall() {
     if (!hook_) return;
     hook_.Reset();
-    SuspendUi(false);
+    Release();
     if (SimulatedAdNetwork* net = Network()) net->SetAutoCloseWhenFinished(true);
+}
+
+void AdOverlay::Release() {
     showing_ = false;
+    SuspendUi(false);
+    FreezeGame(false);
+}
+
+void AdOverlay::FreezeGame(bool freeze) {
+    if (freeze) {
+        if (frozen_) return;
+        frozen_ = true;
+        timeScaleBefore_ = Time::timeScale();
+        listenerPausedBefore_ = AudioListener::pause();
+        Time::SetTimeScale(0.f);
+        AudioListener::SetPause(true);
+        return;
+    }
+    if (!frozen_) return;
+    frozen_ = false;
+    if (Time::timeScale() == 0.f) Time::SetTimeScale(timeScaleBefore_);
+    if (AudioListener::pause()) AudioListener::SetPause(listenerPausedBefore_);
 }
 
 SimulatedAdNetwork* AdOverlay::Network() const { return network_ ? network_ : AdServices::SimulatedNetwork(); }
@@ -99,9 +121,8 @@ void AdOverlay::Frame(OverlayCanvas& canvas) {
     SimulatedAdNetwork* net = Network();
     const std::optional<SimulatedAdNetwork::ShowingAd> ad = net ? net->Showing() : std::nullopt;
     if (!ad) {
-        showing_ = false;
         finishedAt_.reset();
-        SuspendUi(false);
+        Release();
         return;
     }
     if (!showing_) {
@@ -111,6 +132,7 @@ void AdOverlay::Frame(OverlayCanvas& canvas) {
     }
     showing_ = true;
     SuspendUi(true);
+    FreezeGame(true);
 
     const Layout layout = LayoutFor(canvas.width(), canvas.height());
     const double now = Time::unscaledTimeAsDouble();
@@ -119,8 +141,7 @@ void AdOverlay::Frame(OverlayCanvas& canvas) {
 
     HandlePointer(*net, layout);
     if (!net->IsShowingAd()) {
-        showing_ = false;
-        SuspendUi(false);
+        Release();
         return;
     }
     float closesIn = -1.f;
@@ -128,8 +149,7 @@ void AdOverlay::Frame(OverlayCanvas& canvas) {
         closesIn = kCloseAfterFinishSeconds - static_cast<float>(now - *finishedAt_);
         if (closesIn <= 0.f) {
             net->Close();
-            showing_ = false;
-            SuspendUi(false);
+            Release();
             return;
         }
     }

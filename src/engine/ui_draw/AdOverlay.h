@@ -19,6 +19,12 @@
 // the current event system is disabled for the ad's time and enabled again
 // when it closes (unless the scene went meanwhile).
 //
+// The game stands still behind an ad, as an app does behind a real ad SDK's
+// full-screen activity: while one is up the time scale is 0 and the audio
+// listener is paused. When it closes both get back the values they had,
+// unless the game changed them meanwhile (a reward callback that resumed
+// the race, a scene that set its own time scale): those are kept.
+//
 // The network is looked up each frame (AdServices::SimulatedNetwork()), so
 // an ad SDK installed later is seen; with another kind of SDK installed the
 // overlay draws nothing.
@@ -74,12 +80,18 @@ private:
     SimulatedAdNetwork* Network() const;
     void HandlePointer(SimulatedAdNetwork& network, const Layout& layout);
     void SuspendUi(bool suspend);
+    void FreezeGame(bool freeze);
+    // The ad is gone: the UI and the game run again.
+    void Release();
     void Draw(OverlayCanvas& out, const SimulatedAdNetwork::ShowingAd& ad, const Layout& layout, float closesIn) const;
 
     Subscription hook_;
     SimulatedAdNetwork* network_ = nullptr;
     Ref<EventSystem> suspended_;
     bool showing_ = false;
+    bool frozen_ = false;
+    float timeScaleBefore_ = 1.f;
+    bool listenerPausedBefore_ = false;
     bool pressOnClose_ = false;
     bool pressOnCard_ = false;
     std::optional<double> finishedAt_;  // unscaled time the ad on screen finished

@@ -15,10 +15,12 @@
 #include "engine/render_gl/Overlays.h"
 #include "engine/render_gl/ScreenEffects.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui_draw/BuiltInSprites.h"
 #include "engine/ui_draw/SpriteStore.h"
@@ -120,6 +122,11 @@ UiDrawer::FrameStats UiDrawer::Draw(OverlayCanvas& out) {
         }
         ++stats.canvases;
     }
+    try {
+        DrawFocusRing(out, stats);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("UI drawing: the focus ring failed to draw: ") + e.what());
+    }
     SyncEffects(speedLines, broken);
     last_ = stats;
     return stats;
@@ -172,6 +179,25 @@ void UiDrawer::DrawCanvas(OverlayCanvas& out, Canvas& canvas, FrameStats& stats,
         }
         if (clip) out.PopClipRect();
     }
+}
+
+void UiDrawer::DrawFocusRing(OverlayCanvas& out, FrameStats& stats) {
+    const EventSystem* es = EventSystem::current();
+    if (!es || !es->focusVisible()) return;
+    GameObject* go = es->currentSelectedGameObject();
+    const auto* selectable = go ? go->GetComponent<Selectable>() : nullptr;
+    if (!selectable || !selectable->IsInteractable()) return;
+    const Rect r = selectable->rectTransform()->screenRect();
+    if (!(r.width > 0.f) || !(r.height > 0.f)) return;
+    const Canvas* canvas = Canvas::RootCanvasOf(go);
+    const float scale = canvas && canvas->scaleFactor() > 0.f ? canvas->scaleFactor() : 1.f;
+    auto grown = [&r](float by) { return Rect::MinMaxRect(r.xMin() - by, r.yMin() - by, r.xMax() + by, r.yMax() + by); };
+    const float gap = kFocusGap * scale, band = std::max(2.f, kFocusBand * scale), edge = std::max(1.f, kFocusEdge * scale);
+    const Rect outer = grown(gap + band + edge);
+    out.DrawRectOutline(outer, edge, kFocusEdgeColor);
+    out.DrawRectOutline(grown(gap + band), band, kFocusColor);
+    stats.focusRing = true;
+    stats.focusRect = outer;
 }
 
 void UiDrawer::SyncEffects(bool speedLines, bool broken) {

@@ -30,6 +30,13 @@
 // The drawer only switches what it switched itself, so code that drives
 // the effects directly is left alone while no such image shows.
 //
+// The keyboard and gamepad focus: while the event system says the focus
+// shows (EventSystem::focusVisible: the last UI input came from keys or a
+// gamepad), the selected control, when it is usable, gets a ring drawn over
+// everything else: a bright band just outside its screen rectangle with a
+// dark edge around it, so it reads on light and dark buttons alike. A
+// control selected by a click gets no ring (the press tint shows it).
+//
 // Install() adds the drawer as an overlay hook at kOverlayOrder (above the
 // screen effects, beneath the ad overlay and the FPS read-out).
 #pragma once
@@ -38,6 +45,8 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 namespace eng {
 
@@ -57,7 +66,17 @@ public:
         int texts = 0;         // drawn
         int masked = 0;        // skipped: outside their masks
         int effectImages = 0;  // shown through the screen effects
+        bool focusRing = false;  // drawn around the focused control
+        Rect focusRect;          // the ring's outer edge, when drawn
     };
+
+    // Band widths of the focus ring in reference pixels (scaled with the
+    // canvas), and its colours.
+    static constexpr float kFocusGap = 4.f;
+    static constexpr float kFocusBand = 6.f;
+    static constexpr float kFocusEdge = 2.f;
+    static constexpr Color kFocusColor{0.3f, 0.95f, 1.f, 1.f};
+    static constexpr Color kFocusEdgeColor{0.f, 0.f, 0.f, 0.75f};
 
     UiDrawer() = default;
     ~UiDrawer();
@@ -77,6 +96,7 @@ public:
 private:
     void DrawCanvas(OverlayCanvas& out, Canvas& canvas, FrameStats& stats, bool& speedLines, bool& broken);
     void SyncEffects(bool speedLines, bool broken);
+    static void DrawFocusRing(OverlayCanvas& out, FrameStats& stats);
 
     Subscription hook_;
     FrameStats last_;

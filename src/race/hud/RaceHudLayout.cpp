@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelFocus.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,15 @@ void MakeRound(eng::Image* image, std::string_view sprite) {
 eng::GameObject* Hidden(eng::GameObject* go) {
     go->SetActive(false);
     return go;
+}
+
+// The HUD's own buttons are for touches and clicks (and their keys): a
+// click must not leave one selected, or the steering keys would move the
+// selection about and Enter would press it.
+void PointerOnly(eng::Button* button) {
+    eng::Selectable::Navigation none;
+    none.mode = eng::Selectable::Navigation::Mode::None;
+    button->SetNavigation(none);
 }
 
 eng::GameObject* Badge(const char* name, eng::Transform* parent, eng::Vector2 anchor, eng::Vector2 at,
@@ -90,15 +100,20 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     Label("Label", adBadge->transform(), Place{Centre, {}, {70.f, 44.f}}, "AD", 28);
     Hidden(adBadge->gameObject());
     nos->onClick.AddListener(hud, [hud] { hud->OnClickNosGas(); });
+    PointerOnly(nos);
     hud->NosGasBtn = nos;
 
     eng::Button* shift = MakeButton("ShiftBtn", c, Place{BottomRight, {-300.f, 430.f}, {170.f, 100.f}}, "SHIFT");
     shift->onClick.AddListener(hud, [hud] { hud->OnClickShift(); });
+    PointerOnly(shift);
+    hud->ShiftBtn = shift;
 
     eng::Button* pause = MakeButton("PauseButton", c, Place{TopRight, {-40.f, -170.f}, {110.f, 110.f}}, "II");
     pause->onClick.AddListener(hud, [] {
         if (Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance()) race->Paused();
     });
+    PointerOnly(pause);
+    hud->PauseBtn = pause;
 }
 
 }  // namespace
@@ -136,6 +151,7 @@ RaceHudParts BuildRaceHud(eng::Transform* canvas) {
     eng::Button* gotIt =
         MakeButton("TutorialsCloseButton", tutorial->transform(), Place{Centre, {0.f, -200.f}, {360.f, 110.f}}, "GOT IT");
     gotIt->onClick.AddListener(hud, [hud] { hud->HideTutorials(); });
+    tutorial->gameObject()->AddComponent<eng::PanelFocus>()->firstSelected = gotIt;
     hud->TutorialsPanel = Hidden(tutorial->gameObject());
 
     parts.win = BuildWinPanel(r);

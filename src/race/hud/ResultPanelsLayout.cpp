@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelFocus.h"
 #include "engine/ui/Text.h"
 #include "race/hud/FailPanel.h"
 #include "race/hud/RaceHudLayout.h"
@@ -45,6 +46,11 @@ void Row(eng::Transform* box, float y, const char* caption, const char* amountNa
     }
 }
 
+// The keyboard focus of a panel: `main` is selected whenever it opens.
+void FocusOn(eng::GameObject* panel, eng::Button* main) {
+    panel->AddComponent<eng::PanelFocus>()->firstSelected = main;
+}
+
 template <typename Panel, typename Fn>
 eng::Button* Action(Panel* panel, eng::Transform* box, const char* name, eng::Vector2 at, const char* caption,
                     eng::Color color, Fn fn) {
@@ -63,11 +69,13 @@ WinPanel* BuildWinPanel(eng::Transform* parent) {
     Row(box, -170.f, "DISTANCE (KM)", "DistanceText", "DistanceCoinText", panel->DistanceText, panel->DistanceCoinText);
     Row(box, -270.f, "NEAR MISSES", "MissText", "MissCoinsText", panel->MissText, panel->MissCoinsText);
     Row(box, -400.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
-    Action(panel, box, "NextLevelButton", {360.f, 60.f}, "NEXT LEVEL", Palette::Reward, [](WinPanel* p) { p->NextLevel(); });
+    eng::Button* next = Action(panel, box, "NextLevelButton", {360.f, 60.f}, "NEXT LEVEL", Palette::Reward,
+                               [](WinPanel* p) { p->NextLevel(); });
     Action(panel, box, "AgainButton", {40.f, 60.f}, "RETRY", Palette::Button, [](WinPanel* p) { p->OnClickAgainGame(); });
     Action(panel, box, "WinMenuButton", {-280.f, 60.f}, "MENU", Palette::Button, [](WinPanel* p) { p->OnClickGoMenu(); });
     Action(panel, box, "WinTripleCoinButton", {40.f, 200.f}, "x3 COINS (AD)", Palette::Accent,
            [](WinPanel* p) { p->OnClickTripleCoin(); });
+    FocusOn(go, next);
     go->SetActive(false);
     return panel;
 }
@@ -80,10 +88,12 @@ FailPanel* BuildFailPanel(eng::Transform* parent) {
     Row(box, -170.f, "DISTANCE (M)", "DistanceText", "DistanceCoinText", panel->DistanceText, panel->DistanceCoinText);
     Row(box, -270.f, "NEAR MISSES", "MissText", "MissCoinsText", panel->MissText, panel->MissCoinsText);
     Row(box, -400.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
-    Action(panel, box, "RestartButton", {200.f, 60.f}, "RETRY", Palette::Button, [](FailPanel* p) { p->RestartGame(); });
+    eng::Button* retry = Action(panel, box, "RestartButton", {200.f, 60.f}, "RETRY", Palette::Button,
+                                [](FailPanel* p) { p->RestartGame(); });
     Action(panel, box, "FailMenuButton", {-200.f, 60.f}, "MENU", Palette::Button, [](FailPanel* p) { p->OnClickGoMenu(); });
     Action(panel, box, "FailTripleCoinButton", {0.f, 200.f}, "x3 COINS (AD)", Palette::Accent,
            [](FailPanel* p) { p->OnClickTripleCoin(); });
+    FocusOn(go, retry);
     go->SetActive(false);
     return panel;
 }
@@ -100,10 +110,11 @@ TimeOutPanel* BuildTimeOutPanel(eng::Transform* parent) {
     ring->SetFillOrigin(2);
     ring->SetRaycastTarget(false);
     panel->countdownImg = ring;
-    Action(panel, box, "AddTimeButton", {180.f, 60.f}, "+5 SEC (AD)", Palette::Reward,
-           [](TimeOutPanel* p) { p->OnAddTimeClick(); });
+    eng::Button* addTime = Action(panel, box, "AddTimeButton", {180.f, 60.f}, "+5 SEC (AD)", Palette::Reward,
+                                  [](TimeOutPanel* p) { p->OnAddTimeClick(); });
     Action(panel, box, "NoTimeButton", {-180.f, 60.f}, "NO THANKS", Palette::Button,
            [](TimeOutPanel* p) { p->OnNOTimeClick(); });
+    FocusOn(go, addTime);
     go->SetActive(false);
     return panel;
 }

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/ads/AdServices.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,6 +23,7 @@
 #include "race/hud/WinPanel.h"
 #include "rewards/AdsUtil.h"
 #include "vehicle/Drivo_CarControllerV3.h"
+#include "vehicle/Drivo_InputManager.h"
 #include "vehicle/bike/BikeControl.h"
 
 namespace {
@@ -41,6 +45,11 @@ std::string PadLeft(std::string text, size_t width) {
 
 void AskForInterstitial() {
     if (AdsUtil* ads = AdsUtil::Instance()) ads->PlayInterstitialAds();
+}
+
+bool AdOnScreen() {
+    const eng::SimulatedAdNetwork* network = eng::AdServices::SimulatedNetwork();
+    return network && network->IsShowingAd();
 }
 
 }  // namespace
@@ -97,6 +106,7 @@ void Veloq_UIGameplayPanel::OnEnable() {
     revive_ = Veloq_PlayerHandler::OnRevive.Subscribe([this] { OnRevive(); });
     fall_ = Veloq_PlayerHandler::OnDeathMimicry.Subscribe([this] { OnDeathMimicry(); });
     timeOut_ = Veloq_PlayerHandler::OnTimeOut.Subscribe([this] { OnTimeOut(); });
+    background_ = eng::Application::applicationPaused.Subscribe([this](bool paused) { OnApplicationPause(paused); });
 }
 
 void Veloq_UIGameplayPanel::OnDisable() {
@@ -107,6 +117,7 @@ void Veloq_UIGameplayPanel::OnDisable() {
     revive_.Reset();
     fall_.Reset();
     timeOut_.Reset();
+    background_.Reset();
 }
 
 // --- player events -----------------------------------------------------------------
@@ -198,6 +209,7 @@ eng::Coroutine Veloq_UIGameplayPanel::DeathMimicry() {
 // --- per frame -----------------------------------------------------------------------
 
 void Veloq_UIGameplayPanel::Update() {
+    DismissTutorialOnRideInput();
     ReadKeys();
     Veloq_PlayerHandler* p = player.get();
     if (!p) return;
@@ -239,16 +251,42 @@ void Veloq_UIGameplayPanel::LateUpdate() {
 
 bool Veloq_UIGameplayPanel::ResultPanelShowing() const { return panelOpen || exploded_ || Shown(TimeOutPanel); }
 
+bool Veloq_UIGameplayPanel::KeyMayPress(const eng::Ref<eng::Button>& button) {
+    if (!button) return true;
+    const eng::Button* b = button.get();
+    return b && b->gameObject()->activeInHierarchy() && b->IsInteractable();
+}
+
+void Veloq_UIGameplayPanel::DismissTutorialOnRideInput() {
+    const eng::GameObject* tutorial = TutorialsPanel.get();
+    if (!tutorial || !tutorial->activeInHierarchy()) return;
+    bool riding = false;
+    Drivo_InputManager::ReadDevices(riding);
+    riding = riding || eng::Input::GetKey(eng::KeyCode::N) || eng::Input::GetKey(eng::KeyCode::X);
+    if (riding) HideTutorials();
+}
+
 void Veloq_UIGameplayPanel::ReadKeys() {
-    if (eng::Input::GetKeyDown(eng::KeyCode::N)) OnClickNosGas();
-    if (eng::Input::GetKeyDown(eng::KeyCode::X)) OnClickShift();
-    if (eng::Input::GetKeyDown(eng::KeyCode::Escape) || eng::Input::GetKeyDown(eng::KeyCode::P)) {
-        Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
-        // Only a race in progress pauses: not a finished one, not over a
-        // result panel.
-        const Veloq_PlayerHandler* p = player.get();
-        if (race && p && !p->gameOver && !ResultPanelShowing()) race->Paused();
+    const bool nos = eng::Input::GetKeyDown(eng::KeyCode::N);
+    const bool shift = eng::Input::GetKeyDown(eng::KeyCode::X);
+    const bool pause = eng::Input::GetKeyDown(eng::KeyCode::Escape) || eng::Input::GetKeyDown(eng::KeyCode::P);
+    if (!nos && !shift && !pause) return;
+    // A full-screen ad takes every press.
+    if (AdOnScreen()) return;
+    Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    const Veloq_PlayerHandler* p = player.get();
+    if (!race || !p) return;
+    if (race->paused) {
+        // The pause menu covers the HUD; the key is its continue. One
+        // branch per frame, so a press never pauses and resumes at once.
+        if (pause) race->Paused();
+        return;
     }
+    // Only a race in progress: not a finished one, not under a result panel.
+    if (p->gameOver || ResultPanelShowing()) return;
+    if (nos && KeyMayPress(NosGasBtn)) OnClickNosGas();
+    if (shift && KeyMayPress(ShiftBtn)) OnClickShift();
+    if (pause && KeyMayPress(PauseBtn)) race->Paused();
 }
 
 // --- controls --------------------------------------------------------------------------

@@ -18,8 +18,20 @@
 // Speed lines (`sudu`) show at a handler speed of 100 and above, never while
 // a result panel (win, fail, time-out or the Bomb results) is open.
 //
-// Keyboard, for desktop play: N fires NOS, X flips the shift, Escape or P
-// toggles the pause (only while the race is on and no result panel is open).
+// Keyboard, for desktop play: N presses the NOS button, X the shift button
+// and Escape or P the pause button, each only when a click on that button
+// could act: the button shown and interactable, the race on (not over), no
+// result panel or time-out offer open, no full-screen ad on screen, not
+// paused. While paused, Escape or P is the pause menu's continue instead.
+//
+// Tutorial: while the overlay shows, any ride input from the keyboard or a
+// gamepad (throttle, brake, steering, handbrake, boost, as the device
+// manager reads them, held keys included; N and X too) dismisses it for
+// good ("Tutorials" 1), as a press on a touch control does. Its GOT IT
+// button has the keyboard focus while it shows.
+//
+// Background: while enabled the HUD listens to Application's pause
+// notification; going to the background asks for an interstitial ad.
 #pragma once
 
 #include <string>
@@ -62,6 +74,8 @@ public:
     eng::Ref<eng::GameObject> TutorialsPanel;
     eng::Ref<eng::Button> NosGasBtn;    // its second child is the watch-an-ad badge
     eng::Ref<eng::GameObject> NosBgObj; // its first child is the fill image
+    eng::Ref<eng::Button> ShiftBtn;     // the X key's button
+    eng::Ref<eng::Button> PauseBtn;     // the Escape / P key's button
 
     // --- run-time state -------------------------------------------------------
     eng::Ref<Veloq_PlayerHandler> player;
@@ -108,12 +122,16 @@ private:
     void OnDeathMimicry();
     void OnTimeOut();
     void ReadKeys();
+    void DismissTutorialOnRideInput();
     bool ResultPanelShowing() const;
+    // A key may stand for the button: shown and interactable (a HUD laid
+    // out without that button leaves the key alone).
+    static bool KeyMayPress(const eng::Ref<eng::Button>& button);
     eng::Coroutine ShowFailPanel(int nearMisses, int distanceMetres);
     eng::Coroutine DeathMimicry();
     eng::Image* NosFill() const;
 
-    eng::Subscription spawned_, died_, win_, fail_, revive_, fall_, timeOut_;
+    eng::Subscription spawned_, died_, win_, fail_, revive_, fall_, timeOut_, background_;
     eng::CoroutineHandle deathMimicry_;
     bool nosBonusGiven_ = false;
     bool exploded_ = false;  // the Bomb results are up

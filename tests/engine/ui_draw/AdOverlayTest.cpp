@@ -8,9 +8,11 @@
 #include <string>
 
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/Screen.h"
 #include "engine/input/ScriptedInput.h"
@@ -147,6 +149,54 @@ TEST_F(AdOverlayTest, OnlyATapThatStaysOnTheCloseButtonCloses) {
     EXPECT_TRUE(net->IsShowingAd());
     Frame();
     EXPECT_EQ(clickCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The game stands still behind an ad and runs on as it was afterwards; a
+// change the game made meanwhile (a reward that resumed a frozen race) is
+// kept rather than undone.
+TEST_F(AdOverlayTest, TheGameStandsStillBehindAnAdAndRunsOnAfterwards) {
+    struct Case {
+        const char* what;
+        float timeScaleBefore;
+        bool listenerPausedBefore;
+        bool rewardResumes;  // the reward callback sets the time scale to 1
+        float timeScaleAfter;
+    } cases[] = {
+        {"racing", 1.f, false, false, 1.f},
+        {"slow motion", 0.3f, false, false, 0.3f},
+        {"a frozen panel", 0.f, true, false, 0.f},
+        {"a frozen panel the reward resumes", 0.f, true, true, 1.f},
+    };
+    for (const Case& c : cases) {
+        eng::Time::SetTimeScale(c.timeScaleBefore);
+        eng::AudioListener::SetPause(c.listenerPausedBefore);
+        eng::Subscription resume;
+        if (c.rewardResumes) {
+            resume = net->OnRewardedAdReceivedRewardEvent.Subscribe(
+                [](const std::string&, const eng::AdReward&, const eng::AdInfo&) {
+                    eng::Time::SetTimeScale(1.f);
+                    eng::AudioListener::SetPause(false);
+                });
+        }
+        net->ShowRewardedAd(kUnit);
+        Frame();
+        ASSERT_TRUE(overlay.showing()) << c.what;
+        EXPECT_EQ(eng::Time::timeScale(), 0.f) << c.what;
+        EXPECT_TRUE(eng::AudioListener::pause()) << c.what;
+
+        Frames(kAdSeconds + AdOverlay::kCloseAfterFinishSeconds + 0.5f);
+        EXPECT_FALSE(net->IsShowingAd()) << c.what;
+        EXPECT_FLOAT_EQ(eng::Time::timeScale(), c.timeScaleAfter) << c.what;
+        EXPECT_EQ(eng::AudioListener::pause(), c.rewardResumes ? false : c.listenerPausedBefore) << c.what;
+
+        resume.Reset();
+        net->LoadRewardedAd(kUnit);
+        ASSERT_TRUE(driver.RunUntil([this] { return net->IsRewardedAdReady(kUnit); }, 60));
+    }
 }
 
 }  // namespace

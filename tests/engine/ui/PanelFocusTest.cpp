@@ -1,0 +1,77 @@
+// Panels and the keyboard focus: a panel opens with its main control
+// selected, arrows stay inside it, and closing it gives the focus back to
+// the panel beneath or clears it.
+#include <gtest/gtest.h>
+
+#include "UITestSupport.h"
+#include "engine/ui/PanelFocus.h"
+
+namespace {
+
+using uitest::UITest;
+
+class PanelFocusTest : public UITest {
+protected:
+    // A hidden full-screen panel holding two buttons side by side; the
+    // right one is its main control.
+    eng::GameObject* Panel(const std::string& name, float y, eng::Button*& left, eng::Button*& right) {
+        eng::GameObject* panel = Box(name, {0, 0}, {1280, 720});
+        left = MakeButton(name + "Left", {300, y}, {100, 50}, panel);
+        right = MakeButton(name + "Right", {500, y}, {100, 50}, panel);
+        panel->AddComponent<eng::PanelFocus>()->firstSelected = right;
+        panel->SetActive(false);
+        return panel;
+    }
+    eng::GameObject* Selected() const { return eventSystem->currentSelectedGameObject(); }
+};
+
+TEST_F(PanelFocusTest, OpensOnItsMainControlKeepsArrowsInsideAndGivesTheFocusBack) {
+    MakeButton("hud", {100, 400}, {100, 50});  // beneath, to the left
+    eng::Button *menuLeft, *menuRight, *subLeft, *subRight;
+    eng::GameObject* menu = Panel("menu", 400, menuLeft, menuRight);
+    eng::GameObject* sub = Panel("sub", 200, subLeft, subRight);
+    Step();
+
+    menu->SetActive(true);
+    EXPECT_EQ(Selected(), menuRight->gameObject());
+    EXPECT_TRUE(menuRight->hasSelection()) << "selected as it woke";
+    in().TapKey(eng::KeyCode::LeftArrow);
+    Step();
+    EXPECT_EQ(Selected(), menuLeft->gameObject());
+    in().TapKey(eng::KeyCode::LeftArrow);
+    Step();
+    EXPECT_EQ(Selected(), menuLeft->gameObject()) << "the HUD button lies outside the panel";
+
+    sub->SetActive(true);
+    EXPECT_EQ(Selected(), subRight->gameObject());
+    in().TapKey(eng::KeyCode::UpArrow);
+    Step();
+    EXPECT_EQ(Selected(), subRight->gameObject()) << "arrows stay in the top panel";
+    sub->SetActive(false);
+    EXPECT_EQ(Selected(), menuLeft->gameObject()) << "back to what had the focus beneath";
+
+    menu->SetActive(false);
+    EXPECT_EQ(Selected(), nullptr);
+    EXPECT_EQ(eventSystem->firstSelectedGameObject(), nullptr);
+    in().TapKey(eng::KeyCode::RightArrow);
+    in().TapKey(eng::KeyCode::Return);
+    Step();
+    EXPECT_EQ(Selected(), nullptr) << "game keys pick nothing once the panels are gone";
+}
+
+TEST_F(PanelFocusTest, ADirectionHeldBeforeThePanelOpenedWaitsForAFreshPress) {
+    eng::Button *left, *right;
+    eng::GameObject* panel = Panel("dialog", 300, left, right);
+    in().PressKey(eng::KeyCode::LeftArrow);  // steering through the finish
+    Step();
+    panel->SetActive(true);
+    Step(60);
+    EXPECT_EQ(Selected(), right->gameObject());
+    in().ReleaseKey(eng::KeyCode::LeftArrow);
+    Step();
+    in().PressKey(eng::KeyCode::LeftArrow);
+    Step();
+    EXPECT_EQ(Selected(), left->gameObject());
+}
+
+}  // namespace
