@@ -114,8 +114,28 @@ bool Allows(Mode m, bool horizontal) {
 Selectable* Selectable::ExplicitOr(Selectable* set, Vector2 direction) const {
     if (!set || set->IsInteractable()) return set;
     // The neighbour set by hand cannot be used now (an arrow greyed out at
-    // the end of its range): the nearest usable one that way instead.
-    return FindSelectable(direction);
+    // the end of its range): the usable control nearest to it in its own
+    // row (for up and down) or column (for left and right), so a move
+    // lands on the row it was meant for; with none there, the nearest
+    // usable one that way.
+    const Rect aim = set->rectTransform()->screenRect();
+    const bool vertical = direction.y != 0.0f;
+    const PanelFocus* scope = PanelFocus::ScopeOf(gameObject());
+    Selectable* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (Selectable* s : Registry()) {
+        if (s == this || s == set || !s->IsInteractable() || s->navigation_.mode == Navigation::Mode::None) continue;
+        if (PanelFocus::ScopeOf(s->gameObject()) != scope) continue;
+        const Vector2 c = s->rectTransform()->screenRect().center();
+        const bool inLine = vertical ? c.y >= aim.yMin() && c.y <= aim.yMax() : c.x >= aim.xMin() && c.x <= aim.xMax();
+        if (!inLine) continue;
+        const float d = (c - aim.center()).sqrMagnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = s;
+        }
+    }
+    return best ? best : FindSelectable(direction);
 }
 
 Selectable* Selectable::FindSelectableOnLeft() const {

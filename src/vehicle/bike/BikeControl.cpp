@@ -261,9 +261,15 @@ void BikeControl::ReadInput(int sceneIndex, const Veloq_GamePlayHandler* race) {
     if (activeControl && race && race->gameStarted) {
         float throttle = 0.0f;
         float steerIn = 0.0f;
+        float brakeDemand = 0.0f;
         switch (ControlMode) {
             case ::ControlMode::Mobile:
-                throttle = Drivo_MobileButtons::mobileInputs.throttleInput;
+                // The brake control (the touch brake button, Down/S, a
+                // gamepad's trigger) pulls the demand below zero, which is
+                // how the bike brakes and then backs up; read as throttle
+                // alone it did nothing at all.
+                brakeDemand = Finite(Drivo_MobileButtons::mobileInputs.brakeInput);
+                throttle = Drivo_MobileButtons::mobileInputs.throttleInput - brakeDemand;
                 steerIn = Drivo_MobileButtons::mobileInputs.steerInput;
                 break;
             case ::ControlMode::touch:
@@ -279,7 +285,7 @@ void BikeControl::ReadInput(int sceneIndex, const Veloq_GamePlayHandler* race) {
         throttle = Mathf::Clamp(Finite(throttle), -1.0f, 1.0f);
         steer = Mathf::Clamp(Finite(steerIn), -1.0f, 1.0f);
         brake = eng::Input::GetButton("Jump");
-        const bool coasting = throttle <= 0.0f && !brake;
+        const bool coasting = throttle <= 0.0f && brakeDemand <= 0.0f && !brake;
         accel_ = coasting ? kTrickleAccel : throttle;
         shift = race->shiftOn;
         rb->SetDrag(coasting ? kCoastDrag : 0.0f);

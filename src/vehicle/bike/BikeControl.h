@@ -22,10 +22,12 @@
 // with the limiters and steering; engine sound.
 //
 // Input: in race scenes (build index 2 and up), while `activeControl` and
-// the race's gameStarted, from Drivo_MobileButtons::mobileInputs (throttle,
-// steer), the legacy button "Jump" (brake) and the race's shiftOn (nitro).
-// With no throttle the bike still gets a trickle (accel 0.015) and the body
-// a drag of 0.15, so it coasts instead of engine-braking. Before the start
+// the race's gameStarted, from Drivo_MobileButtons::mobileInputs (throttle
+// minus brake, steer), the legacy button "Jump" (brake) and the race's
+// shiftOn (nitro). A brake demand makes accel negative: the wheels brake
+// and, once the bike stands, reverse goes in. With neither throttle nor
+// brake the bike still gets a trickle (accel 0.015) and the body a drag of
+// 0.15, so it coasts instead of engine-braking. Before the start
 // the bike rolls on the same trickle without steering; in the menu scenes
 // it stands braked.
 //

@@ -75,3 +75,40 @@ TEST_F(PanelFocusTest, ADirectionHeldBeforeThePanelOpenedWaitsForAFreshPress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A neighbour set by hand that is greyed out (a stepper's arrow at the end
+// of its range) hands the move to the usable control in its own row, not
+// to whatever lies nearest that way (a wide slider further up).
+TEST_F(PanelFocusTest, AGreyedOutNeighbourHandsTheMoveToItsRow) {
+    eng::GameObject* panel = Box("page", {0, 0}, {1280, 720});
+    eng::Button* slider = MakeButton("slider", {350, 420}, {500, 40}, panel);
+    eng::Button* less = MakeButton("less", {300, 300}, {60, 60}, panel);
+    eng::Button* more = MakeButton("more", {800, 300}, {60, 60}, panel);
+    eng::Button* go = MakeButton("go", {300, 100}, {200, 60}, panel);
+    panel->SetActive(false);
+    panel->AddComponent<eng::PanelFocus>()->firstSelected = go;
+    eng::Selectable::Navigation nav;
+    nav.mode = eng::Selectable::Navigation::Mode::Explicit;
+    nav.selectOnUp = less;
+    go->SetNavigation(nav);
+    less->SetInteractable(false);
+    (void)slider;
+    panel->SetActive(true);
+    Step();
+    ASSERT_EQ(Selected(), go->gameObject());
+
+    in().TapKey(eng::KeyCode::UpArrow);
+    Step();
+    EXPECT_EQ(Selected(), more->gameObject());
+
+    // Usable again, the neighbour set by hand is taken as it is.
+    less->SetInteractable(true);
+    go->Select();
+    in().TapKey(eng::KeyCode::UpArrow);
+    Step();
+    EXPECT_EQ(Selected(), less->gameObject());
+}
+
+}  // namespace

@@ -120,6 +120,32 @@ TEST_F(BikeTest, TheLegacyBrakeButtonOnlyLeavesTheEngineBrakeOn) {
     EXPECT_LT(rb.velocity().magnitude() / before, 0.8f);
 }
 
+// The brake control of the shared record brakes hard, then backs the bike
+// up once it stands; throttle and brake together cancel out.
+TEST_F(BikeTest, TheBrakeControlBrakesThenReverses) {
+    BikeControl* bike = StartRace();
+    ASSERT_NE(bike, nullptr);
+    ASSERT_TRUE(AccelerateTo(*bike, 100.0f, 8.0f));
+    eng::Rigidbody& rb = Must(bike->rigidBody());
+    Drivo_MobileButtons::mobileInputs.throttleInput = 0.0f;
+    Drivo_MobileButtons::mobileInputs.brakeInput = 1.0f;
+    Frames(2);
+    EXPECT_LT(bike->accel(), 0.0f);
+    EXPECT_FLOAT_EQ(WheelOf(*bike, 1).brakeTorque(), bike->bikeSetting.brakePower);
+    const float before = rb.velocity().magnitude();
+    Seconds(1.0f);
+    EXPECT_LT(rb.velocity().magnitude() / before, 0.6f) << "far harder than coasting on drag";
+
+    Seconds(8.0f);
+    EXPECT_EQ(bike->currentGear, 0) << "standing, the brake puts reverse in";
+    EXPECT_LT(eng::Vector3::Dot(rb.velocity(), bike->transform()->forward()), -0.5f) << "and backs up";
+
+    Drivo_MobileButtons::mobileInputs.throttleInput = 1.0f;
+    Frames(2);
+    EXPECT_FLOAT_EQ(bike->accel(), 0.0f) << "throttle and brake together cancel out";
+    Drivo_MobileButtons::mobileInputs.brakeInput = 0.0f;
+}
+
 TEST_F(BikeTest, SteeringNarrowsWithTheSpeedFigure) {
     BikeControl* bike = StartRace();
     ASSERT_NE(bike, nullptr);
