@@ -11,7 +11,9 @@
 //          (here default) options, i.e. what a player sees on first start;
 //   Low  - quality level 0 (no anti-aliasing, no shadows);
 //   High - quality level 2 (4x anti-aliasing, sun shadows).
-// One race runs per scene; its cases follow one another on the same race.
+// The tutorial counts as seen (a returning player's race: the panel holds
+// the race). One race runs per scene; its cases follow one another on the
+// same race.
 // Each iteration is one whole frame (simulation, drawing and the buffer
 // swap) at a fixed 1/60 s. The counters: ms_per_frame (wall time),
 // cpu_ms_per_frame (CPU time of all the process's threads, rasteriser
@@ -43,6 +45,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render_gl/GlRenderer.h"
+#include "profile/PrefKeys.h"
 #include "engine/window/WindowedDriver.h"
 
 namespace {
@@ -103,6 +106,9 @@ Race& RaceFor(int scene) {
     // quality level again, and no option is stored.
     eng::QualitySettings::ResetState();
     eng::Prefs::UseMemory();
+    // A returning player's race: the first-start tutorial panel, which holds
+    // the race and dims the view, is not what a race frame costs.
+    eng::Prefs::SetInt(PrefKeys::Tutorials, 1);
     eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
     content::RegisterSynthesisedSounds();
 

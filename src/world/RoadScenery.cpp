@@ -23,6 +23,11 @@ namespace {
 
 constexpr float kVergeInnerX = kBarrierInnerX + kBarrierWidth;  // outer face of the barriers
 constexpr float kLampSpacing = 30.f;
+// Bright enough for a clear pool on the asphalt under the lamp head, wide
+// enough to reach across all four lanes. These are a night race's only
+// street lamps: the renderer lights the few nearest the view per pixel.
+constexpr float kLampIntensity = 12.f;
+constexpr float kLampRange = 22.f;
 
 class Dice {
 public:
@@ -105,8 +110,8 @@ const eng::GameObject* AddLamps(eng::Transform* piece, float length, bool left, 
         head->transform()->SetLocalPosition(heads[i]);
         auto* light = head->AddComponent<eng::Light>(eng::LightType::Point);
         light->color = lightColor;
-        light->intensity = 1.4f;
-        light->range = 22.f;
+        light->intensity = kLampIntensity;
+        light->range = kLampRange;
         if (i == 0) {
             head->AddComponent<Veloq_LightBox>()->glowRenderer = glowRenderer;
             daylight = head->AddComponent<LampsOutByDay>();

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -34,9 +35,9 @@
 
 #include "AppTestSupport.h"
 #include "app/WindowedGame.h"
-#include "content/race/StreetLightRow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/WorldBendController.h"
@@ -146,9 +147,15 @@ protected:
     static void MeasureNight(eng::WindowedDriver& driver, int quality, const std::string& path, NightChecks& out) {
         auto* player = eng::FindObjectOfType<Veloq_PlayerHandler>();
         Drivo_CarControllerV3* car = player ? player->carController.get() : nullptr;
-        const auto* row = eng::FindObjectOfType<StreetLightRow>();
+        // The street lamps: the lit lights of the road pieces' lamp heads.
+        std::vector<eng::Vector3> lamps;
+        for (const eng::Light* light : eng::FindObjectsOfType<eng::Light>()) {
+            if (light->type == eng::LightType::Point && light->intensity > 0.f &&
+                light->gameObject()->name().rfind("Lamp Head", 0) == 0)
+                lamps.push_back(light->transform()->position());
+        }
         const eng::Camera* camera = eng::Camera::main();
-        if (!car || !row || !camera) {
+        if (!car || lamps.empty() || !camera) {
             out.why = "no bike, street lamps or camera after the run";
             return;
         }
@@ -183,17 +190,17 @@ protected:
         out.beamOff = off.Mean(bx - 4, by - 3, bx + 5, by + 4);
 
         // A lamp 15-40 m ahead of the camera, under its head, and the road
-        // on the same side half-way to the next post.
+        // on the same side half-way to the next lamp there.
         const float cameraZ = camera->transform()->position().z;
-        for (const eng::Ref<eng::Transform>& ref : row->posts) {
-            const eng::Transform* post = ref.get();
-            if (!post || post->childCount() == 0) continue;
-            const eng::Vector3 p = post->position();
+        for (const eng::Vector3& p : lamps) {
             if (p.z < cameraZ + 15.f || p.z > cameraZ + 40.f) continue;
-            const float headX = post->GetChild(post->childCount() - 1)->position().x;
+            float nextZ = 1e30f;
+            for (const eng::Vector3& q : lamps) {
+                if (std::abs(q.x - p.x) < 1.f && q.z > p.z + 1.f) nextZ = std::min(nextZ, q.z);
+            }
+            if (nextZ > p.z + 100.f) continue;
             int px = 0, py = 0, mx = 0, my = 0;
-            if (!ToPixel({headX, 0.f, p.z}, px, py) || !ToPixel({headX, 0.f, p.z + row->spacing * 0.5f}, mx, my))
-                continue;
+            if (!ToPixel({p.x, 0.f, p.z}, px, py) || !ToPixel({p.x, 0.f, (p.z + nextZ) * 0.5f}, mx, my)) continue;
             out.poolOn = on.Mean(px - 2, py - 1, px + 3, py + 2);
             out.poolOff = off.Mean(px - 2, py - 1, px + 3, py + 2);
             out.betweenOff = off.Mean(mx - 2, my - 1, mx + 3, my + 2);

@@ -1,7 +1,7 @@
 // The race scenes as built: every scene 2..10 has the parts a race needs
 // and the bike it spawns is race-ready; the main-menu stand-in ends the
-// run; the floating origin stays clear of the finish; street lamps follow
-// the camera.
+// run; the floating origin stays clear of the finish; the road pieces'
+// street lamps burn by night only; a row of posts follows the camera.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -44,11 +44,15 @@ void LoadAndStart(int scene) {
     eng::HeadlessDriver().StepFrames(1);
 }
 
-int CountLights(bool night, eng::LightType type) {
-    int n = 0;
+// The road pieces' street lamps, counted by whether they burn.
+struct StreetLamps {
+    int lit = 0, out = 0;
+};
+StreetLamps CountStreetLamps() {
+    StreetLamps n;
     for (const eng::Light* light : eng::FindObjectsOfType<eng::Light>()) {
-        if (light->type != type) continue;
-        if (!night || light->GetComponentInParent<StreetLightRow>()) ++n;
+        if (light->type != eng::LightType::Point || light->gameObject()->name().rfind("Lamp Head", 0) != 0) continue;
+        ++(light->intensity > 0.f ? n.lit : n.out);
     }
     return n;
 }
@@ -120,12 +124,15 @@ TEST_F(RaceSceneTest, EveryRaceSceneHasTheWholeRace) {
         const bool night = setup.dayOrNight == DayOrNight::Night;
         const eng::Light& sun = Live(eng::RenderSettings::sun(), "sun");
         EXPECT_EQ(sun.type, eng::LightType::Directional);
+        const StreetLamps lamps = CountStreetLamps();
         if (night) {
             EXPECT_LT(sun.intensity, 0.3f);
-            EXPECT_GE(CountLights(true, eng::LightType::Point), 8);
+            EXPECT_GE(lamps.lit, 8);
+            EXPECT_EQ(lamps.out, 0);
         } else {
             EXPECT_GE(sun.intensity, 0.8f);
-            EXPECT_EQ(eng::FindObjectOfType<StreetLightRow>(), nullptr);
+            EXPECT_EQ(lamps.lit, 0);
+            EXPECT_GE(lamps.out, 8);
         }
 
         // The catalog's bike, spawned at the spawn point, race-ready.

@@ -8,7 +8,6 @@
 #include "camera/BikeCamera.h"
 #include "content/race/MainMenuStandIn.h"
 #include "content/race/RaceContent.h"
-#include "content/race/StreetLightRow.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -17,7 +16,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderSettings.h"
 #include "profile/PrefKeys.h"
 #include "race/Veloq_GamePlayHandler.h"
@@ -36,16 +34,6 @@ using eng::Vector3;
 using world_content::RoadTheme;
 
 constexpr float kShiftStep = 1000.f;
-constexpr int kStreetLamps = 12;
-// A post every 25 m, the sides taking turns: the lamps the renderer lights
-// per pixel (the few nearest the view) always have a pool on the road just
-// ahead; the row reaches as far as the default draw distance.
-constexpr float kLampSpacing = 25.f;
-constexpr float kLampArm = 3.4f;
-// Bright enough for a clear pool on the asphalt under the lamp head, wide
-// enough to reach across all four lanes.
-constexpr float kLampIntensity = 12.f;
-constexpr float kLampRange = 22.f;
 // Below this a stored draw distance would leave the road ahead unseen.
 constexpr int kMinDrawDistance = 50;
 
@@ -65,38 +53,6 @@ void SetUpLighting(const RaceSceneSetup& setup) {
     sun->intensity = setup.sunIntensity;
     sun->shadows = night ? eng::LightShadows::None : eng::LightShadows::Soft;
     eng::RenderSettings::SetSun(sun);
-}
-
-eng::Transform* BuildLampPost(eng::Transform* parent, int index, const std::shared_ptr<eng::Material>& metal,
-                              const std::shared_ptr<eng::Material>& glow) {
-    // Even posts on the left, odd on the right, the arm reaching over the road.
-    const float side = index % 2 == 0 ? -1.f : 1.f;
-    const float x = side * (world_content::kBarrierInnerX + world_content::kBarrierWidth + 0.5f);
-    auto* post = eng::GameObject::Create("Street Lamp " + std::to_string(index));
-    post->transform()->SetParent(parent, false);
-    post->transform()->SetLocalPosition({x, 0.f, 0.f});
-
-    world_content::MeshBatch pole("Lamp Post");
-    pole.AddBox({0.f, 4.f, 0.f}, {0.18f, 8.f, 0.18f});
-    pole.AddBox({-side * kLampArm * 0.5f, 7.9f, 0.f}, {kLampArm, 0.12f, 0.14f});
-    world_content::AddDrawnPart(post->transform(), "Pole", pole.Finish(), metal, world_content::kSceneryLayer);
-    auto* head = world_content::AddDrawnPart(post->transform(), "Lamp", eng::MeshBuilder::Box({0.6f, 0.15f, 0.35f}),
-                                             glow, world_content::kSceneryLayer, {-side * (kLampArm - 0.1f), 7.8f, 0.f});
-    auto* lamp = head->AddComponent<eng::Light>(eng::LightType::Point);
-    lamp->color = Color{1.f, 0.82f, 0.55f, 1.f};
-    lamp->intensity = kLampIntensity;
-    lamp->range = kLampRange;
-    return post->transform();
-}
-
-void BuildStreetLamps() {
-    auto* rowObject = eng::GameObject::Create("Street Lamps");
-    auto* row = rowObject->AddComponent<StreetLightRow>();
-    row->spacing = kLampSpacing;
-    const auto metal = world_content::MakeMaterial("Lamp Post", {0.3f, 0.32f, 0.35f});
-    const auto glow = world_content::MakeMaterial("Lamp Glow", {1.f, 0.9f, 0.7f}, {1.f, 0.8f, 0.5f});
-    for (int i = 0; i < kStreetLamps; ++i) row->posts.emplace_back(BuildLampPost(rowObject->transform(), i, metal, glow));
-    row->Place(kSpawnZ);
 }
 
 int DrawDistance() {
@@ -168,8 +124,9 @@ float FloatingOriginLimit(Mode mode, int level) {
 
 void BuildRaceScene(const RaceSceneSetup& setup) {
     RegisterRaceContent();
+    // By night the road pieces' own street lamps light the way (they are
+    // out by day).
     SetUpLighting(setup);
-    if (setup.dayOrNight == DayOrNight::Night) BuildStreetLamps();
 
     // The road before the race controller: its pieces exist by the time the
     // bike is spawned and settles onto them.

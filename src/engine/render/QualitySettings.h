@@ -4,12 +4,18 @@
 // sets its anti-aliasing sample count (0, 2, 4, 8), whether shadows are
 // drawn, the shadow distance and the pixel light budget; the switches can
 // then be changed one by one until the next level change:
-//   Low     no anti-aliasing, no shadows, no pixel lights
-//   Medium  2x, no shadows, 1 pixel light
-//   High    4x, shadows to 80 units, 2 pixel lights (the default)
-//   Ultra   8x, shadows to 150 units, 4 pixel lights Anti-aliasing
-// takes 0, 2, 4 or 8 samples; any other value moves up to the next of these
-// (logged), at most 8. A level out of range is clamped (logged).
+//   Low     no anti-aliasing, no shadows, pixel light budget 0
+//   Medium  2x, no shadows, budget 1
+//   High    4x, shadows to 80 units, budget 2 (the default)
+//   Ultra   8x, shadows to 150 units, budget 4
+// The budget is how many ordinary lights (lamps) the renderer lights per
+// pixel; at every level it lights at least two, since the road and the
+// ground are long pieces with few vertices on which light per vertex never
+// shows, so the budget only matters above two. Lights marked to be lit per
+// pixel (a headlight) come on top of it; lights past it are lit per vertex.
+// Anti-aliasing takes 0, 2, 4 or 8 samples; any other value moves up to the
+// next of these (logged), at most 8. A level out of range is clamped
+// (logged).
 // The level is kept by the engine for the run, not saved.
 //
 // The first level of a run comes from the machine: when the window's

@@ -178,6 +178,7 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
         lightPosition[i] = p;
         lightRange[i] = std::max(l->range, 1e-3f);
         lightDirectional[i] = l->type == LightType::Directional;
+        lightSpot[i] = l->type == LightType::Spot;
         // Lamps move with the bent world they light.
         const Vector3 bent = WorldBendController::BendPoint(p, data.position, data.bendHorizontal,
                                                             data.bendVertical, data.bendCurvature);

@@ -271,6 +271,7 @@ struct RendererState {
     Vector3 lightPosition[kMaxLights];
     float lightRange[kMaxLights] = {};
     bool lightDirectional[kMaxLights] = {};
+    bool lightSpot[kMaxLights] = {};
     int framePixelLights = 0;
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectDraw> effectDraws;

@@ -206,18 +206,23 @@ void RendererState::PrepareMeshes(const CameraRenderData& data, const LitVariant
         bool mirrored = false;
         FillDrawData(vm, draw, mirrored);
         // Of the frame's pixel lights, the ones whose reach touches this
-        // object; the rest cost it nothing per pixel.
-        int reaching = 0;
+        // object, spot lights first (the shader spares the point lights
+        // their cone); the rest cost it nothing per pixel.
+        int reaching = 0, spots = 0;
         if (framePixelLights > 0) {
             const Bounds bounds = vm.renderer ? vm.renderer->bounds()
                                               : Renderer::TransformBounds(vm.mesh->bounds(), vm.localToWorld);
-            for (int l = 0; l < framePixelLights && reaching < kMaxDrawLights; ++l) {
-                if (!lightDirectional[l] && bounds.SqrDistance(lightPosition[l]) >= lightRange[l] * lightRange[l])
-                    continue;
-                float* out = draw + 32 + 12 * reaching++;
-                std::memcpy(out, block.lightPos[l], sizeof(float) * 4);
-                std::memcpy(out + 4, block.lightColor[l], sizeof(float) * 4);
-                std::memcpy(out + 8, block.lightSpot[l], sizeof(float) * 4);
+            for (const bool spotPass : {true, false}) {
+                for (int l = 0; l < framePixelLights && reaching < kMaxDrawLights; ++l) {
+                    if (lightSpot[l] != spotPass) continue;
+                    if (!lightDirectional[l] && bounds.SqrDistance(lightPosition[l]) >= lightRange[l] * lightRange[l])
+                        continue;
+                    float* out = draw + 32 + 12 * reaching++;
+                    std::memcpy(out, block.lightPos[l], sizeof(float) * 4);
+                    std::memcpy(out + 4, block.lightColor[l], sizeof(float) * 4);
+                    std::memcpy(out + 8, block.lightSpot[l], sizeof(float) * 4);
+                    if (spotPass) ++spots;
+                }
             }
         }
         // Coarse distance bands keep opaque draws roughly front to back
@@ -253,6 +258,8 @@ void RendererState::PrepareMeshes(const CameraRenderData& data, const LitVariant
             item.sub = static_cast<uint32_t>(i);
             LitVariant variant = frameVariant;
             variant.pixelLights = item.mat.unlit ? 0 : reaching;
+            variant.pixelSpots = item.mat.unlit ? 0 : spots;
+            variant.vertexSun = !item.mat.unlit && !item.mat.twoSided;
             variant.unlit = item.mat.unlit;
             variant.alphaTest = item.mat.alphaTest;
             variant.specular = item.mat.specular;

@@ -1,5 +1,6 @@
 #include "engine/render_gl/GlShaders.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace eng::gl {
@@ -65,14 +66,30 @@ vec3 LightFrom(vec4 pos, vec4 col, vec4 spot, vec3 p, out vec3 L) {
     float cone = clamp((dot(-L, spot.xyz) - spot.w) * pos.w, 0.0, 1.0);
     return col.rgb * (edge * edge / (1.0 + 25.0 * x) * cone);
 }
+
+// LightFrom for a light known to shine every way (a point light): the same
+// falloff without the cone.
+vec3 PointLightFrom(vec4 pos, vec4 col, vec3 p, out vec3 L) {
+    vec3 d = pos.xyz - p;
+    float dist2 = max(dot(d, d), 1e-8);
+    L = d * inversesqrt(dist2);
+    float x = dist2 * col.a;
+    float edge = clamp(1.0 - x * x, 0.0, 1.0);
+    return col.rgb * (edge * edge / (1.0 + 25.0 * x));
+}
 )";
 
 // --- lit meshes ---------------------------------------------------------------
 
 // Variants (see LitVariant): SHADOWS, UNLIT, ALPHA_TEST, PIXEL_LIGHTS
 // (0-8: how many of the frame's pixel lights reach the object; unrolled),
+// PIXEL_SPOTS (how many of those, first in the list, are spot lights),
 // VERTEX_LIGHTS (the frame has lights past its pixel ones, evaluated per
-// vertex), FOG_MODE.
+// vertex), VERTEX_SUN (ambient, sun and vertex lights per vertex), FOG_MODE.
+//
+// With VERTEX_SUN and no pixel lights the vertex stage works out the whole
+// colour (VERTEX_LIT): a pixel then only interpolates it and adds the fog,
+// the cheapest lit surface a software rasteriser can draw.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -83,6 +100,13 @@ layout(location = 3) in vec4 aColor;
 uniform vec4 uDraw[32];
 
 #define NEEDS_WORLD (!UNLIT && (PIXEL_LIGHTS > 0 || SPECULAR))
+#define PER_VERTEX_SUN (!UNLIT && VERTEX_SUN)
+#define VERTEX_LIT (PER_VERTEX_SUN && PIXEL_LIGHTS == 0)
+#define NEEDS_NORMAL (!UNLIT && !VERTEX_LIT)
+#define NEEDS_VERTEX_LIGHT (!UNLIT && (VERTEX_LIGHTS || PER_VERTEX_SUN))
+#if VERTEX_LIT
+uniform vec4 uMaterial[3];
+#endif
 #if NEEDS_WORLD
 out vec3 vWorld;
 #endif
@@ -92,14 +116,14 @@ out vec3 vWorld;
 out float vFogDepth;
 #endif
 out vec4 vColor;
-#if !UNLIT
+#if NEEDS_NORMAL
 out vec3 vNormal;
-#if VERTEX_LIGHTS
+#endif
+#if NEEDS_VERTEX_LIGHT
 out vec3 vVertexLight;
 #endif
-#if SHADOWS
+#if SHADOWS && !UNLIT
 out vec4 vShadow;
-#endif
 #endif
 
 void main() {
@@ -115,9 +139,16 @@ void main() {
 #if !UNLIT
     vec3 n = mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal;
     n = dot(n, n) > 1e-12 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+#if NEEDS_NORMAL
     vNormal = n;
-#if VERTEX_LIGHTS
+#endif
+#if NEEDS_VERTEX_LIGHT
     vec3 vertexLight = vec3(0.0);
+#if PER_VERTEX_SUN
+    vertexLight = uAmbient.rgb;
+    if (uSunDir.w > 0.5) vertexLight += uSunColor.rgb * max(dot(n, uSunDir.xyz), 0.0);
+#endif
+#if VERTEX_LIGHTS
     // Lights past the frame's per-pixel ones, diffuse only.
     int total = int(uLightCounts.y);
     for (int i = int(uLightCounts.x); i < total; ++i) {
@@ -125,6 +156,10 @@ void main() {
         vec3 radiance = LightFrom(uLightPos[i], uLightColor[i], uLightSpot[i], world, L);
         vertexLight += radiance * max(dot(n, L), 0.0);
     }
+#endif
+#if VERTEX_LIT
+    vertexLight *= uMaterial[0].rgb * aColor.rgb;
+#endif
     vVertexLight = vertexLight;
 #endif
 #if SHADOWS
@@ -139,6 +174,10 @@ void main() {
 
 const char* kLitFragment = R"(
 #define NEEDS_WORLD (!UNLIT && (PIXEL_LIGHTS > 0 || SPECULAR))
+#define PER_VERTEX_SUN (!UNLIT && VERTEX_SUN)
+#define VERTEX_LIT (PER_VERTEX_SUN && PIXEL_LIGHTS == 0)
+#define NEEDS_NORMAL (!UNLIT && !VERTEX_LIT)
+#define NEEDS_VERTEX_LIGHT (!UNLIT && (VERTEX_LIGHTS || PER_VERTEX_SUN))
 #if NEEDS_WORLD
 in vec3 vWorld;
 #endif
@@ -146,15 +185,15 @@ in vec3 vWorld;
 in float vFogDepth;
 #endif
 in vec4 vColor;
-#if !UNLIT
+#if NEEDS_NORMAL
 in vec3 vNormal;
-#if VERTEX_LIGHTS
+#endif
+#if NEEDS_VERTEX_LIGHT
 in vec3 vVertexLight;
 #endif
-#if SHADOWS
+#if SHADOWS && !UNLIT
 in vec4 vShadow;
 uniform highp sampler2DShadow uShadowMap;
-#endif
 #endif
 
 uniform vec4 uDraw[32];
@@ -193,6 +232,8 @@ void main() {
     vec3 color;
 #if UNLIT
     color = albedo.rgb;
+#elif VERTEX_LIT
+    color = vVertexLight;  // albedo x light, from the vertex stage
 #else
     {
         vec3 n = normalize(vNormal);
@@ -203,11 +244,16 @@ void main() {
         float smoothness = clamp(uMaterial[2].x, 0.0, 1.0);
         float shininess = exp2(10.0 * smoothness + 1.0);
         float ks = 0.5 * smoothness;
+#if PER_VERTEX_SUN
+        vec3 diffuse = vVertexLight;
+#else
         vec3 diffuse = uAmbient.rgb;
 #if VERTEX_LIGHTS
         diffuse += vVertexLight;
 #endif
+#endif
         vec3 specular = vec3(0.0);
+#if !PER_VERTEX_SUN
         if (uSunDir.w > 0.5) {
             float ndl = max(dot(n, uSunDir.xyz), 0.0);
             float lit = 1.0;
@@ -220,14 +266,18 @@ void main() {
                 specular += uSunColor.rgb * (ks * lit * pow(max(dot(n, normalize(uSunDir.xyz + v)), 0.0), shininess));
 #endif
         }
+#endif
         // The frame's pixel lights that reach this object, carried in the
         // draw's own uniforms so that every index is a constant. Lamps
         // light diffusely: a highlight per lamp per pixel costs more than
         // it shows.
 #if PIXEL_LIGHTS > 0
+        // Spot lights first, then point lights, which need no cone.
         for (int k = 0; k < PIXEL_LIGHTS; ++k) {
             vec3 L;
-            vec3 radiance = LightFrom(uDraw[8 + 3 * k], uDraw[9 + 3 * k], uDraw[10 + 3 * k], vWorld, L);
+            vec3 radiance = k < PIXEL_SPOTS
+                                ? LightFrom(uDraw[8 + 3 * k], uDraw[9 + 3 * k], uDraw[10 + 3 * k], vWorld, L)
+                                : PointLightFrom(uDraw[8 + 3 * k], uDraw[9 + 3 * k], vWorld, L);
             diffuse += radiance * max(dot(n, L), 0.0);
         }
 #endif
@@ -440,12 +490,15 @@ GLuint Link(const char* vs, const char* fs, bool gles, bool scene, const std::st
 
 uint32_t LitVariant::Key() const {
     return (shadows ? 1u : 0u) | (unlit ? 2u : 0u) | (alphaTest ? 4u : 0u) | (vertexLights ? 8u : 0u) |
-           (static_cast<uint32_t>(pixelLights & 15) << 4) | (static_cast<uint32_t>(fogMode & 3) << 8) | (specular ? (1u << 10) : 0u);
+           (static_cast<uint32_t>(pixelLights & 15) << 4) | (static_cast<uint32_t>(fogMode & 3) << 8) | (specular ? (1u << 10) : 0u) |
+           (vertexSun ? (1u << 11) : 0u) | (static_cast<uint32_t>(pixelSpots & 15) << 12);
 }
 
 std::string LitVariant::Describe() const {
     std::string s = unlit ? "unlit" : "lit, " + std::to_string(pixelLights) + " pixel lights";
+    if (!unlit && pixelSpots > 0) s += " (" + std::to_string(pixelSpots) + " spot)";
     if (!unlit && vertexLights) s += ", vertex lights";
+    if (!unlit && vertexSun) s += ", sun per vertex";
     if (!unlit && shadows) s += ", shadows";
     if (alphaTest) s += ", cut-out";
     if (!unlit && specular) s += ", specular";
@@ -457,7 +510,8 @@ GLuint BuildLitProgram(const LitVariant& v, bool gles, std::string& error) {
     const std::string defines = Define("SHADOWS", v.shadows && !v.unlit) + Define("UNLIT", v.unlit) +
                                 Define("ALPHA_TEST", v.alphaTest) + Define("VERTEX_LIGHTS", v.vertexLights) +
                                 Define("PIXEL_LIGHTS", v.pixelLights) + Define("FOG_MODE", v.fogMode) +
-                                Define("SPECULAR", v.specular);
+                                Define("SPECULAR", v.specular) + Define("VERTEX_SUN", v.vertexSun && !v.shadows && !v.specular) +
+                                Define("PIXEL_SPOTS", std::min(v.pixelSpots, v.pixelLights));
     return Link(kLitVertex, kLitFragment, gles, true, defines, error);
 }
 

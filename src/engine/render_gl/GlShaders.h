@@ -30,7 +30,13 @@ struct LitVariant {
     bool alphaTest = false;
     bool vertexLights = false;
     bool specular = false;  // the sun's highlight, for materials with a smoothness
+    // The sun (and ambient and vertex lights) worked out per vertex: exact
+    // on the flat faces most meshes are made of, and it spares every pixel
+    // the work. Only without shadows, highlight or two-sided faces, which
+    // need the sun per pixel.
+    bool vertexSun = false;
     int pixelLights = 0;  // 0..8
+    int pixelSpots = 0;   // of those, the first ones that are spot lights
     int fogMode = 0;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
     uint32_t Key() const;
     std::string Describe() const;

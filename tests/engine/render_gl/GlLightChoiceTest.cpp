@@ -3,8 +3,10 @@
 // the lamps near the view and a forced spot light it at every quality
 // level, lamps whose reach lies behind the camera take no place from the
 // ones ahead, and a lamp losing its place to another fades instead of
-// popping off.
+// popping off. Sunlight worked out per vertex (no shadows) matches the
+// per-pixel sunlight on flat faces.
 #include <cmath>
+#include <vector>
 
 #include "GlTestSupport.h"
 
@@ -108,3 +110,41 @@ TEST_F(GlLightChoiceTest, ALampLosingItsPlaceFadesOut) {
 }
 
 }  // namespace
+
+// Without shadows the sun, the ambient light and the vertex lights are
+// worked out per vertex; on flat faces that must give what the per-pixel
+// path (shadows on) gives, emission included.
+TEST_F(GlLightChoiceTest, SunlightPerVertexMatchesSunlightPerPixelOnFlatFaces) {
+    eng::RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f));
+    eng::Camera* cam = MakeCamera({0, 6, -6}, {45, 0, 0});
+    cam->clearFlags = eng::CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    MakeSun({60, 30, 0}, 0.8f)->shadows = eng::LightShadows::Soft;  // High draws them
+    auto plain = MakeMaterial(Color(0.5f, 0.4f, 0.3f));
+    auto glowing = MakeMaterial(Color(0.3f, 0.3f, 0.3f), Color(0.f, 0.f, 0.4f));
+    MakeObject(MeshBuilder::Box({2, 2, 2}), plain, {-1.5f, 0, 0});
+    MakeObject(MeshBuilder::Box({2, 2, 2}), glowing, {1.5f, 0, 0});
+    const Vector3 tops[] = {{-1.5f, 1, 0}, {1.5f, 1, 0}};
+
+    auto topColours = [&](int level) {
+        eng::QualitySettings::SetQualityLevel(level);
+        const Image img = Frame();
+        std::vector<Rgb> out;
+        for (const Vector3& p : tops) {
+            const Vector3 s = cam->WorldToScreenPoint(p);
+            const int x = static_cast<int>(std::lround(s.x)), y = static_cast<int>(std::lround(s.y));
+            out.push_back(img.Mean(x - 3, y - 3, x + 4, y + 4));
+        }
+        return out;
+    };
+    const std::vector<Rgb> perVertex = topColours(0);   // Low: no shadows
+    const std::vector<Rgb> perPixel = topColours(2);    // High: shadows, sun per pixel
+    for (size_t i = 0; i < perVertex.size(); ++i) {
+        EXPECT_NEAR(perVertex[i].r, perPixel[i].r, 6) << "box " << i << " " << Describe(perVertex[i]) << " vs " << Describe(perPixel[i]);
+        EXPECT_NEAR(perVertex[i].g, perPixel[i].g, 6) << "box " << i;
+        EXPECT_NEAR(perVertex[i].b, perPixel[i].b, 6) << "box " << i;
+    }
+    // Lit by the sun (well above the ambient alone), the glow on top.
+    EXPECT_GT(perVertex[0].r, 0.5f * 0.2f * 255 + 30) << Describe(perVertex[0]);
+    EXPECT_GT(perVertex[1].b, perVertex[1].r + 80) << "emission lost: " << Describe(perVertex[1]);
+}
