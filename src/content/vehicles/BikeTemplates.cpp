@@ -19,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/StaticBatching.h"
 #include "profile/Veloq_PlayerCars.h"
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/Drivo_Light.h"
@@ -92,15 +93,19 @@ GameObject* Wheel(Transform* axle, const char* name, float radius, const Materia
     return wheel;
 }
 
+// The engine's own loops are heard at full level from the chase camera,
+// about 5 m behind: the rider's bike is the loudest thing in the race.
+constexpr float kEngineMinDistance = 6.0f;
+
 eng::AudioSource* Sound(Transform* parent, const char* name, std::string_view clip, bool loop, bool playOnAwake,
-                        float volume, const Vector3& at = Vector3::zero()) {
+                        float volume, const Vector3& at = Vector3::zero(), float minDistance = 2.0f) {
     GameObject* go = Child(parent, name, at);
     auto* source = go->AddComponent<eng::AudioSource>();
     source->clip = eng::AudioClips::Find(clip);
     source->loop = loop;
     source->playOnAwake = playOnAwake;
     source->spatialBlend = 1.0f;
-    source->minDistance = 2.0f;
+    source->minDistance = minDistance;
     source->maxDistance = 60.0f;
     source->dopplerLevel = 0.5f;
     source->SetVolume(volume);
@@ -243,9 +248,9 @@ GameObject* BuildBike(const std::string& templateName) {
     // --- sounds and camera points (on the bike, not the leaning body) --------------------
     Transform* audio = Child(root, "Bike Audio", Vector3::zero())->transform();
     BikeSounds sounds;
-    sounds.IdleEngine = Sound(audio, "IdleEngine", BikeClips::EngineIdle, true, true, 1.0f);
-    sounds.LowEngine = Sound(audio, "LowEngine", BikeClips::EngineLow, true, true, 0.0f);
-    sounds.HighEngine = Sound(audio, "HighEngine", BikeClips::EngineHigh, true, true, 0.0f);
+    sounds.IdleEngine = Sound(audio, "IdleEngine", BikeClips::EngineIdle, true, true, 1.0f, {}, kEngineMinDistance);
+    sounds.LowEngine = Sound(audio, "LowEngine", BikeClips::EngineLow, true, true, 0.0f, {}, kEngineMinDistance);
+    sounds.HighEngine = Sound(audio, "HighEngine", BikeClips::EngineHigh, true, true, 0.0f, {}, kEngineMinDistance);
     sounds.lowCrash = Sound(audio, "lowCrash", BikeClips::Crash, false, false, 0.6f);
     sounds.nitro = Sound(audio, "nitro", BikeClips::Nitro, true, false, 0.0f, {0.0f, 0.0f, -0.7f});
     sounds.switchGear = Sound(audio, "switchGear", BikeClips::Shift, false, false, 0.8f);
@@ -291,6 +296,18 @@ GameObject* BuildBike(const std::string& templateName) {
     car->COM = com->transform();
     car->maxspeed = s.LimitForwardSpeed;
     car->brakeTorque = s.brakePower;
+
+    // The static parts of the body, and of the handlebar, drawn as one mesh
+    // per material. What moves on its own stays as it is: the handlebar
+    // (the body's batch leaves it for its own), the wheels and axles, the
+    // rider, and the lamps (their glow is a behaviour). The grips and pegs
+    // keep their objects, which the rider's hands and feet hold on to.
+    eng::StaticBatching::Options bodyParts;
+    bodyParts.keepSeparate = {handlebar->gameObject(), axleBack->gameObject(), rider.root};
+    eng::StaticBatching::Combine(body->gameObject(), bodyParts);
+    eng::StaticBatching::Options barParts;
+    barParts.keepSeparate = {axleFront->gameObject()};
+    eng::StaticBatching::Combine(handlebar->gameObject(), barParts);
 
     BikeAnimation* anim = rider.animation;
     anim->myBike = root;

@@ -204,17 +204,20 @@ eng::GameObject* BuildCar(const CarDesign& d, const SharedMeshes& meshes) {
     const float lampY = bottom + eng::Mathf::Min(0.45f, lowerHeight * 0.5f);
     const float lampX = w * 0.5f - 0.3f;
     const Color headColor{1.f, 0.95f, 0.8f}, brakeColor{1.f, 0.05f, 0.03f}, amber{1.f, 0.55f, 0.05f};
-    // Head lights are switched together: the left lamp shows both lenses.
-    // Brake lights are too, but each keeps its own lens, which code reading
-    // a brake lamp's glow expects on it.
+    // Head lights are switched together, and so are brake lights: the left
+    // lamp of each pair shows both lenses (the rear lamps face backwards,
+    // so there the other lens lies at -x).
     for (float side : {-1.f, 1.f}) {
         const char* s = side < 0.f ? "L" : "R";
         const std::vector<Vector3> headLenses =
             side < 0.f ? std::vector<Vector3>{{}, {2.f * lampX, 0.f, 0.f}} : std::vector<Vector3>{};
+        const std::vector<Vector3> brakeLenses =
+            side < 0.f ? std::vector<Vector3>{{}, {-2.f * lampX, 0.f, 0.f}} : std::vector<Vector3>{};
         car->headLights.emplace_back(AddLamp(root, std::string("Head Light ") + s, {side * lampX, lampY, front}, 0.f,
                                              eng::LightType::Spot, headColor, 30.f, {0.4f, 0.16f, 0.04f}, headLenses));
         car->brakeLights.emplace_back(AddLamp(root, std::string("Brake Light ") + s, {side * lampX, lampY, rear}, 180.f,
-                                              eng::LightType::Point, brakeColor, 4.f, {0.35f, 0.14f, 0.04f}, {{}}));
+                                              eng::LightType::Point, brakeColor, 4.f, {0.35f, 0.14f, 0.04f},
+                                              brakeLenses));
     }
     // The signals of one side blink together: the front one shows the rear
     // lens as well (the rear lamp faces backwards, so it lies at -z behind).

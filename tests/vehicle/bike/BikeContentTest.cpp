@@ -1,13 +1,19 @@
-// The bike templates: every catalog bike is built with its own tuning, and
-// a missing or broken tuning file falls back to the stock bike.
+// The bike templates: every catalog bike is built with its own tuning, a
+// missing or broken tuning file falls back to the stock bike, and the
+// body's static parts draw as batches.
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "BikeTestSupport.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "vehicle/Drivo_CarControllerV3.h"
 
 using namespace bike_test;
@@ -65,4 +71,64 @@ TEST_F(BikeTest, MissingOrBrokenTuningFallsBackToTheStockBike) {
     EXPECT_EQ(&tuned, &BikeTuning::For("Bike_Tuned")) << "loaded once";
 
     std::filesystem::remove_all(root);
+}
+
+namespace {
+
+// Renderers that draw, at or below `root`, outside the subtrees listed.
+std::vector<eng::MeshRenderer*> Drawn(eng::Transform* root, const std::vector<eng::Transform*>& skip) {
+    std::vector<eng::MeshRenderer*> out;
+    for (eng::MeshRenderer* r : root->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+        if (!r->enabled()) continue;
+        bool skipped = false;
+        for (const eng::Transform* s : skip) skipped = skipped || r->transform()->IsChildOf(s);
+        if (!skipped) out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The body's static parts draw once per material, and the handlebar's
+// batch turns with the handlebar; wheels, lamps and the rider stay apart.
+TEST_F(BikeTest, TheBodysStaticPartsDrawOncePerMaterial) {
+    eng::GameObject* go = eng::Instantiate(eng::TemplateRef{std::string(BikeTemplates::StockBike)});
+    ASSERT_NE(go, nullptr);
+    BikeControl* bike = go->GetComponent<BikeControl>();
+    ASSERT_NE(bike, nullptr);
+    eng::Transform* body = bike->bikeSetting.MainBody.get();
+    eng::Transform* bar = bike->bikeSetting.bikeSteer.get();
+    ASSERT_TRUE(body && bar);
+    eng::Transform* rider = bike->bikeSetting.bikerMan.get();
+    eng::Transform* front = bike->bikeWheels.wheels.AxleFront.get();
+    eng::Transform* back = bike->bikeWheels.wheels.AxleBack.get();
+    ASSERT_TRUE(rider && front && back);
+
+    for (eng::Transform* root : {body, bar}) {
+        SCOPED_TRACE(root->gameObject()->name());
+        std::vector<eng::Transform*> skip{rider, front, back};
+        if (root == body) skip.push_back(bar);
+        std::set<const eng::Material*> materials;
+        int drawn = 0;
+        for (eng::MeshRenderer* r : Drawn(root, skip)) {
+            if (r->GetComponent<eng::Light>()) continue;  // lamps glow on their own
+            ++drawn;
+            materials.insert(r->material().get());
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(drawn, static_cast<int>(materials.size())) << "a material drawn twice";
+    }
+    EXPECT_FALSE(Drawn(front, {}).empty()) << "the front wheel still draws, and spins, on its own";
+    EXPECT_FALSE(Drawn(rider, {}).empty());
+
+    // Steering turns the handlebar's batch with the bar.
+    eng::MeshRenderer* batch = nullptr;
+    for (eng::MeshRenderer* r : Drawn(bar, {front})) {
+        if (!r->GetComponent<eng::Light>() && r->transform()->parent() == bar) batch = r;
+    }
+    ASSERT_NE(batch, nullptr);
+    const eng::Vector3 before = batch->bounds().center;
+    bar->SetLocalRotation(eng::Quaternion::Euler(0.f, 30.f, 0.f));
+    EXPECT_GT((batch->bounds().center - before).magnitude(), 0.01f);
+    eng::DestroyImmediate(go);
 }

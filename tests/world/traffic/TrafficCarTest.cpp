@@ -281,13 +281,16 @@ TEST_P(TrafficCarLightsTest, HeadAndBrakeLightsFollowTheTimeOfDayAndBraking) {
 
     car->distanceAhead = 30.f;
     driver.StepFrames(1);
+    int lenses = 0;
     for (eng::Light* light : All(car->brakeLights)) {
         EXPECT_FLOAT_EQ(light->intensity, 1.f);
-        // The lens glows with its lamp.
-        auto* lens = light->GetComponent<eng::MeshRenderer>();
-        ASSERT_NE(lens, nullptr);
-        EXPECT_TRUE(lens->material()->emissionColor == light->color.WithAlpha(1.f));
+        // The pair's lens (on one of the two lamps) glows with the lamps.
+        if (auto* lens = light->GetComponent<eng::MeshRenderer>()) {
+            ++lenses;
+            EXPECT_TRUE(lens->material()->emissionColor == light->color.WithAlpha(1.f));
+        }
     }
+    EXPECT_EQ(lenses, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(DayAndNight, TrafficCarLightsTest, ::testing::Values(DayOrNight::Day, DayOrNight::Night),

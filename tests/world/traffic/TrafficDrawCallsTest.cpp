@@ -38,9 +38,9 @@ TEST_F(TrafficDrawCallsTest, ACarDrawsItsBodyOnceAnAxleOnceAndPairedLensesWithTh
         driver.StepFrames(10);
 
         const int axles = static_cast<int>(car->wheelModels.size() / 2);
-        // Body, one per axle, the head lights' pair, two brake lenses and a
-        // pair of signal lenses on each side.
-        EXPECT_EQ(module.lastFrameStats().drawCalls, 1 + axles + 1 + 2 + 2);
+        // Body, one per axle, the head lights' pair, the brake lights' pair
+        // and a pair of signal lenses on each side.
+        EXPECT_EQ(module.lastFrameStats().drawCalls, 1 + axles + 1 + 1 + 2);
 
         // The left head lamp shows both lenses, lit with the lamps.
         eng::Light* headLeft = Must(car->headLights[0]);
