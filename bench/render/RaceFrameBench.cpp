@@ -20,7 +20,9 @@
 // included: steadier than wall time on a shared machine),
 // draw_calls and triangles (the renderer's count, shadow pass included),
 // shadow_draws, overlay_draws (HUD batches, which the renderer does not
-// count as scene draws), aa_samples and shadows (what the frame used).
+// count as scene draws), aa_samples and shadows (what the frame used), and
+// racing (the share of frames in which the race was on: anything below 1
+// means some frames were of a paused, frozen or finished race).
 // The first frame of each scene prints where its draw calls come from.
 // Prints a skip reason when no offscreen GL context can be made.
 #include <benchmark/benchmark.h>
@@ -45,8 +47,12 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render_gl/GlRenderer.h"
-#include "profile/PrefKeys.h"
+#include "engine/ads/AdServices.h"
+#include "engine/core/Time.h"
 #include "engine/window/WindowedDriver.h"
+#include "profile/PrefKeys.h"
+#include "race/Veloq_GamePlayHandler.h"
+#include "race/Veloq_PlayerHandler.h"
 
 namespace {
 
@@ -86,6 +92,16 @@ struct QualityState {
     }
 };
 
+// The race is on: started, not paused, not over and the clock running (a
+// time-out offer or a pause menu freezes it, and a frozen race draws no
+// traffic: its frames are not race frames).
+bool Racing() {
+    const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    const Veloq_PlayerHandler* player = race ? race->player.get() : nullptr;
+    return race && race->gameStarted && !race->paused && player && !player->gameOver &&
+           eng::Time::timeScale() > 0.f;
+}
+
 // The race being measured: one per scene, kept while that scene's cases run.
 struct Race {
     std::unique_ptr<app::WindowedGame> game;
@@ -105,6 +121,14 @@ Race& RaceFor(int scene) {
     // Each scene starts as a fresh run would: the machine picks the first
     // quality level again, and no option is stored.
     eng::QualitySettings::ResetState();
+    // The clock runs, as in a fresh run: the scene before may have ended
+    // on a frozen panel (a time-out offer sets the time scale to 0), and a
+    // race started frozen never starts at all.
+    eng::Time::SetTimeScale(1.f);
+    // Nor has it raced before: after the race of the scene before, the ad
+    // network would open the next race with an advert, which freezes it
+    // (no bike, no traffic: 61 draws instead of a race's ~120).
+    eng::AdServices::Reset();
     eng::Prefs::UseMemory();
     // A returning player's race: the first-start tutorial panel, which holds
     // the race and dims the view, is not what a race frame costs.
@@ -138,6 +162,7 @@ Race& RaceFor(int scene) {
               << eng::QualitySettings::names()[static_cast<size_t>(race.raceOptions.level)] << "), "
               << race.raceOptions.antiAliasing << "x anti-aliasing, shadows "
               << (race.raceOptions.shadows ? "on" : "off") << "\n";
+    if (!Racing()) std::cout << "The race is not on after the warm-up (not started, paused, over or frozen)\n";
     bench_render::DrawBreakdown::OfLastFrame().Print(std::cout);
     std::cout << std::flush;
     return race;
@@ -163,7 +188,7 @@ void BM_RaceFrame(benchmark::State& state) {
     // A frame to settle the new targets (multisample buffers, shadow map).
     driver->Step(1.f / 60.f);
 
-    double drawCalls = 0, triangles = 0, shadowDraws = 0, overlayDraws = 0;
+    double drawCalls = 0, triangles = 0, shadowDraws = 0, overlayDraws = 0, racing = 0;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
@@ -176,6 +201,7 @@ void BM_RaceFrame(benchmark::State& state) {
         triangles += static_cast<double>(stats.triangles);
         shadowDraws += stats.shadowCasterDrawCalls;
         if (const eng::GlRenderer* gl = driver->renderer()) overlayDraws += gl->overlayDrawCalls();
+        if (Racing()) ++racing;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpuSeconds = ProcessCpuSeconds() - cpuStart;
@@ -190,6 +216,7 @@ void BM_RaceFrame(benchmark::State& state) {
         state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
         state.counters["aa_samples"] = driver->renderer() ? driver->renderer()->appliedSamples() : 0;
         state.counters["shadows"] = eng::QualitySettings::shadows() ? 1 : 0;
+        state.counters["racing"] = racing / frames;
     }
 }
 

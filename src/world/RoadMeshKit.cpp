@@ -53,6 +53,11 @@ void MeshBatch::AddBox(const eng::Vector3& centre, const eng::Vector3& size, con
         tint);
 }
 
+void MeshBatch::AddGridBox(const eng::Vector3& centre, const eng::Vector3& size, float cellSize,
+                           const eng::Color& tint) {
+    Add(*eng::MeshBuilder::Box(size, cellSize), centre, eng::Quaternion::identity(), eng::Vector3::one(), tint);
+}
+
 bool MeshBatch::empty() const { return mesh_->vertices.empty(); }
 
 std::shared_ptr<eng::Mesh> MeshBatch::Finish() {
@@ -62,9 +67,13 @@ std::shared_ptr<eng::Mesh> MeshBatch::Finish() {
     return done;
 }
 
-std::shared_ptr<eng::Mesh> TintedBox(const eng::Vector3& size, const eng::Color& tint) {
+std::shared_ptr<eng::Mesh> TintedBox(const eng::Vector3& size, const eng::Color& tint, float cellSize) {
     MeshBatch box("Box");
-    box.AddBox(eng::Vector3::zero(), size, tint);
+    if (cellSize > 0.f) {
+        box.AddGridBox(eng::Vector3::zero(), size, cellSize, tint);
+    } else {
+        box.AddBox(eng::Vector3::zero(), size, tint);
+    }
     return box.Finish();
 }
 

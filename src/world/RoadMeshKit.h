@@ -43,6 +43,10 @@ public:
     // An axis-aligned box of the given full size centred at centre.
     void AddBox(const eng::Vector3& centre, const eng::Vector3& size,
                 const eng::Color& tint = eng::Color::white());
+    // The same box with its faces split into cells at most cellSize on a
+    // side (see eng::MeshBuilder::Box), for long surfaces lit per vertex.
+    void AddGridBox(const eng::Vector3& centre, const eng::Vector3& size, float cellSize,
+                    const eng::Color& tint = eng::Color::white());
 
     bool empty() const;
     // The merged mesh with its bounds calculated (the batch starts over).
@@ -53,8 +57,16 @@ private:
     std::string name_;
 };
 
-// A box of the given full size centred on its origin, every vertex tinted.
-std::shared_ptr<eng::Mesh> TintedBox(const eng::Vector3& size, const eng::Color& tint);
+// A box of the given full size centred on its origin, every vertex tinted;
+// with a positive cellSize its faces are split into cells that size.
+std::shared_ptr<eng::Mesh> TintedBox(const eng::Vector3& size, const eng::Color& tint, float cellSize = 0.f);
+
+// Cell sizes of the road's long surfaces. Street lamps are lit per vertex
+// at the lowest quality level; on cells this size their pools still read
+// as pools on the asphalt and the pavement, and the world bend stays smooth.
+inline constexpr float kRoadCell = 2.f;
+// The wide ground and grass beside the road, mostly hidden or far away.
+inline constexpr float kGroundCell = 4.f;
 
 std::shared_ptr<eng::Material> MakeMaterial(const std::string& name, const eng::Color& color,
                                             const eng::Color& emission = eng::Color::black());

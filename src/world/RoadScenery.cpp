@@ -44,12 +44,14 @@ private:
 };
 
 // A flat slab beside the road with a static collider, its top at topY,
-// spanning x from innerX to outerX (either side) over the whole piece.
+// spanning x from innerX to outerX (either side) over the whole piece, its
+// faces split into cells of cellSize (none: whole faces).
 void AddVerge(eng::Transform* piece, const std::string& name, float innerX, float outerX, float topY,
-              float thickness, const eng::Color& color, float length, const std::shared_ptr<eng::Material>& look) {
+              float thickness, const eng::Color& color, float length, const std::shared_ptr<eng::Material>& look,
+              float cellSize) {
     const float width = std::abs(outerX - innerX);
     const float centreX = (innerX + outerX) * 0.5f;
-    eng::GameObject* slab = AddDrawnPart(piece, name, TintedBox({width, thickness, length}, color), look,
+    eng::GameObject* slab = AddDrawnPart(piece, name, TintedBox({width, thickness, length}, color, cellSize), look,
                                          kSceneryLayer, {centreX, topY - thickness * 0.5f, length * 0.5f});
     AddBox(slab, {width, thickness, length});
 }
@@ -186,9 +188,9 @@ std::vector<const eng::GameObject*> BuildCityScenery(eng::Transform* piece, floa
     for (float sign : {-1.f, 1.f}) {
         const char* side = sign < 0.f ? " Left" : " Right";
         AddVerge(piece, std::string("Sidewalk") + side, sign * kVergeInnerX, sign * 14.f, 0.15f, 0.35f,
-                 {0.58f, 0.58f, 0.56f}, length, look);
+                 {0.58f, 0.58f, 0.56f}, length, look, kRoadCell);
         AddVerge(piece, std::string("Ground") + side, sign * 14.f, sign * 70.f, 0.f, 0.3f, {0.3f, 0.3f, 0.3f},
-                 length, look);
+                 length, look, kGroundCell);
     }
 
     MeshBatch blocks("Buildings");
@@ -209,10 +211,10 @@ std::vector<const eng::GameObject*> BuildCoastScenery(eng::Transform* piece, flo
     Dice dice(seed);
     const auto look = MakeMaterial("Coast Scenery", eng::Color::white());
     // Left: a beach down to the sea.
-    AddVerge(piece, "Beach", -kVergeInnerX, -24.f, -0.05f, 0.4f, {0.86f, 0.78f, 0.58f}, length, look);
-    AddVerge(piece, "Sea", -24.f, -260.f, -1.2f, 0.5f, {0.12f, 0.38f, 0.58f}, length, look);
+    AddVerge(piece, "Beach", -kVergeInnerX, -24.f, -0.05f, 0.4f, {0.86f, 0.78f, 0.58f}, length, look, kGroundCell);
+    AddVerge(piece, "Sea", -24.f, -260.f, -1.2f, 0.5f, {0.12f, 0.38f, 0.58f}, length, look, 0.f);
     // Right: a grass verge with palms and boulders.
-    AddVerge(piece, "Grass", kVergeInnerX, 70.f, -0.02f, 0.3f, {0.32f, 0.5f, 0.24f}, length, look);
+    AddVerge(piece, "Grass", kVergeInnerX, 70.f, -0.02f, 0.3f, {0.32f, 0.5f, 0.24f}, length, look, kGroundCell);
 
     MeshBatch rocks("Rocks");
     for (float z = dice.Range(2.f, 8.f); z < length - 1.f; z += dice.Range(7.f, 16.f)) {

@@ -51,10 +51,14 @@ void AddMarkings(eng::Transform* piece, float length, const std::shared_ptr<eng:
         }
     }
     // Solid edge lines and the double line between the carriageways.
+    // They run the piece's length: split along it, like the asphalt, so
+    // the lamps light them where they light the road beside them.
     for (float x : {-(kAsphaltHalfWidth - 0.3f), kAsphaltHalfWidth - 0.3f}) {
-        white.AddBox({x, y, length * 0.5f}, {0.2f, kMarkingHeight, length}, kWhitePaint);
+        white.AddGridBox({x, y, length * 0.5f}, {0.2f, kMarkingHeight, length}, kRoadCell, kWhitePaint);
     }
-    for (float x : {-0.15f, 0.15f}) yellow.AddBox({x, y, length * 0.5f}, {0.12f, kMarkingHeight, length}, kYellowPaint);
+    for (float x : {-0.15f, 0.15f}) {
+        yellow.AddGridBox({x, y, length * 0.5f}, {0.12f, kMarkingHeight, length}, kRoadCell, kYellowPaint);
+    }
 
     AddDrawnPart(piece, "Lane Markings", white.Finish(), surface, kAsphaltLayer);
     AddDrawnPart(piece, "Centre Line", yellow.Finish(), surface, kAsphaltLayer);
@@ -64,7 +68,7 @@ void AddBarrier(eng::Transform* piece, float length, CollisionSide side, const s
     const float sign = side == CollisionSide::Right ? 1.f : -1.f;
     const char* sideName = side == CollisionSide::Right ? "Right" : "Left";
 
-    auto mesh = eng::MeshBuilder::Box({kBarrierWidth, kBarrierHeight, length});
+    auto mesh = eng::MeshBuilder::Box({kBarrierWidth, kBarrierHeight, length}, kRoadCell);
     const float x = sign * (kBarrierInnerX + kBarrierWidth * 0.5f);
     eng::GameObject* barrier = AddDrawnPart(piece, std::string("Barrier ") + sideName, std::move(mesh), look,
                                             kBarrierLayer, {x, kBarrierHeight * 0.5f, length * 0.5f});
@@ -88,10 +92,12 @@ eng::GameObject* BuildPiece(RoadTheme theme, float length, uint32_t seed) {
 
     // The asphalt first: it is the piece's first renderer, which starts the
     // road pool's measurement. Asphalt and paint share one material and
-    // take their colours from their vertices, so they draw as one.
+    // take their colours from their vertices, so they draw as one. The
+    // asphalt is split into cells along and across its lanes (see kRoadCell).
     const auto surface = MakeMaterial("Road Surface", eng::Color::white());
     eng::GameObject* asphalt = AddDrawnPart(
-        piece, "Asphalt", TintedBox({2.f * kAsphaltHalfWidth, kAsphaltThickness, length}, {0.17f, 0.17f, 0.19f}),
+        piece, "Asphalt",
+        TintedBox({2.f * kAsphaltHalfWidth, kAsphaltThickness, length}, {0.17f, 0.17f, 0.19f}, kRoadCell),
         surface, kAsphaltLayer, {0.f, -kAsphaltThickness * 0.5f, length * 0.5f});
     AddBox(asphalt, {2.f * kAsphaltHalfWidth, kAsphaltThickness, length});
     AddMarkings(piece, length, surface);

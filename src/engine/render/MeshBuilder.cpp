@@ -42,6 +42,27 @@ struct Builder {
         Triangle(i00, i11, i10, n);
     }
 
+    // Face split into nu x nv cells along u and v.
+    void GridFace(const Vector3& c, const Vector3& u, const Vector3& v, const Vector3& n, int nu, int nv) {
+        const uint32_t first = static_cast<uint32_t>(mesh->vertices.size());
+        for (int j = 0; j <= nv; ++j) {
+            const float t = static_cast<float>(j) / static_cast<float>(nv);
+            for (int i = 0; i <= nu; ++i) {
+                const float s = static_cast<float>(i) / static_cast<float>(nu);
+                Vertex(c + u * (2.f * s - 1.f) + v * (2.f * t - 1.f), n, {s, t});
+            }
+        }
+        const uint32_t stride = static_cast<uint32_t>(nu + 1);
+        for (int j = 0; j < nv; ++j) {
+            for (int i = 0; i < nu; ++i) {
+                const uint32_t i00 = first + static_cast<uint32_t>(j) * stride + static_cast<uint32_t>(i);
+                const uint32_t i10 = i00 + 1, i01 = i00 + stride, i11 = i01 + 1;
+                Triangle(i00, i01, i11, n);
+                Triangle(i00, i11, i10, n);
+            }
+        }
+    }
+
     std::shared_ptr<Mesh> Finish() {
         mesh->RecalculateBounds();
         return mesh;
@@ -101,6 +122,34 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size) {
             Vector3 u = Vector3::Scale(uAxis, h);
             Vector3 v = Vector3::Scale(vAxis, h);
             b.Face(c, u, v, n);
+        }
+    }
+    return b.Finish();
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size, float cellSize) {
+    if (!(cellSize > 0.f)) return Box(size);
+    Builder b("Box");
+    Vector3 h(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f);
+    // Cells along an edge of the given half length; bounded so that a tiny
+    // cell on a huge box cannot run away with memory.
+    auto cells = [cellSize](float half) {
+        return static_cast<int>(std::clamp(std::ceil(2.f * half / cellSize), 1.f, 512.f));
+    };
+    const Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    for (int a = 0; a < 3; ++a) {
+        for (float sign : {1.f, -1.f}) {
+            Vector3 n = axes[a] * sign;
+            Vector3 vAxis = axes[(a + 1) % 3];
+            Vector3 uAxis = Vector3::Cross(n, vAxis);
+            Vector3 c = Vector3::Scale(n, h);
+            Vector3 u = Vector3::Scale(uAxis, h);
+            Vector3 v = Vector3::Scale(vAxis, h);
+            if (a == 1 && sign < 0.f) {
+                b.Face(c, u, v, n);
+            } else {
+                b.GridFace(c, u, v, n, cells(u.magnitude()), cells(v.magnitude()));
+            }
         }
     }
     return b.Finish();

@@ -24,6 +24,12 @@ class MeshBuilder {
 public:
     // An axis-aligned box with the given full edge lengths (24 vertices).
     static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3::one());
+    // The same box with each face but the underside split into a grid of
+    // cells at most cellSize on a side: light evaluated per vertex (and the
+    // world bend) then follows the surface instead of its four corners. The
+    // underside, which nothing lights that anyone sees, stays whole. A
+    // cellSize that is not positive gives the plain box.
+    static std::shared_ptr<Mesh> Box(const Vector3& size, float cellSize);
     // A closed cylinder along axis: height is the full length, caps are flat.
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.f,
                                           int segments = 24, Axis axis = Axis::Y);

@@ -9,10 +9,11 @@
 //   High    4x, shadows to 80 units, budget 2 (the default)
 //   Ultra   8x, shadows to 150 units, budget 4
 // The budget is how many ordinary lights (lamps) the renderer lights per
-// pixel; at every level it lights at least two, since the road and the
-// ground are long pieces with few vertices on which light per vertex never
-// shows, so the budget only matters above two. Lights marked to be lit per
-// pixel (a headlight) come on top of it; lights past it are lit per vertex.
+// pixel; a level with any budget lights at least two, so it only matters
+// above two. With budget 0 every lamp is lit per vertex: the road's long
+// surfaces are split finely enough for their pools to show. Lights marked
+// to be lit per pixel (a headlight) come on top of the budget; lights past
+// it are lit per vertex.
 // Anti-aliasing takes 0, 2, 4 or 8 samples; any other value moves up to the
 // next of these (logged), at most 8. A level out of range is clamped
 // (logged).

@@ -20,7 +20,9 @@ namespace eng::gl {
 
 namespace {
 
-// Automatic lights every quality level evaluates per pixel at least.
+// Automatic lights every level with a pixel light budget evaluates per
+// pixel at least (the lowest level, budget 0, lights them all per vertex on
+// the road's finely split surfaces).
 constexpr int kLeastPixelLights = 2;
 // How far ahead of the camera lights matter most: the stretch of road
 // beyond the chase camera's subject, which fills most of the view.
@@ -102,6 +104,7 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
     };
     Candidate chosen[kMaxLights];
     int count = 0;
+    float dropped = 0.f;  // the best automatic light that missed the list
     for (Light* l : data.lights) {
         if (l == sun || !l->transform()) continue;
         const Color c = l->finalColor();
@@ -126,16 +129,22 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
         // Insertion into the fixed-size best list.
         int at = count;
         while (at > 0 && chosen[at - 1].score < score) --at;
-        if (at >= kMaxLights) continue;
+        if (at >= kMaxLights) {
+            if (l->renderMode == LightRenderMode::Auto) dropped = std::max(dropped, importance);
+            continue;
+        }
+        if (count == kMaxLights && chosen[count - 1].light->renderMode == LightRenderMode::Auto)
+            dropped = std::max(dropped, chosen[count - 1].importance);
         const int last = std::min(count, kMaxLights - 1);
         for (int k = last; k > at; --k) chosen[k] = chosen[k - 1];
         chosen[at] = {score, importance, l};
         if (count < kMaxLights) ++count;
     }
-    // Pixel lights first, then vertex lights. Every level lights a few
-    // lamps per pixel: the road and the ground are long pieces with a
-    // handful of vertices, on which per-vertex light never shows.
-    const int budget = std::max(kLeastPixelLights, QualitySettings::pixelLightCount());
+    // Pixel lights first, then vertex lights. A level with a pixel light
+    // budget lights at least a few lamps per pixel (sharper pools, light on
+    // coarse meshes); without one only the lights forced per pixel are.
+    const int wanted = QualitySettings::pixelLightCount();
+    const int budget = wanted > 0 ? std::max(kLeastPixelLights, wanted) : 0;
     Light* ordered[kMaxLights];
     float fade[kMaxLights];
     int pixel = 0;
@@ -163,11 +172,16 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
         const float own = fade[i];
         fade[i] = own > 0.f ? Mathf::Clamp01((own - runnerUp) / (kFadeMargin * own)) : 0.f;
     }
+    // Vertex lights likewise fade against the best lamp that found no
+    // place at all: at the lowest level they are the visible lamp pools.
     int filled = pixel;
     for (int i = 0; i < count; ++i) {
         Light* l = chosen[i].light;
         if (std::find(ordered, ordered + pixel, l) == ordered + pixel) {
-            fade[filled] = 1.f;
+            const float own = chosen[i].importance;
+            fade[filled] = l->renderMode == LightRenderMode::Auto && dropped > 0.f
+                               ? (own > 0.f ? Mathf::Clamp01((own - dropped) / (kFadeMargin * own)) : 0.f)
+                               : 1.f;
             ordered[filled++] = l;
         }
     }

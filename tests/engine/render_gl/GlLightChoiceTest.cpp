@@ -1,10 +1,12 @@
 // Which lamps the OpenGL backend lights per pixel: on a long, coarse ground
 // piece (a road tile of four vertices, where per-vertex light never shows)
-// the lamps near the view and a forced spot light it at every quality
-// level, lamps whose reach lies behind the camera take no place from the
-// ones ahead, and a lamp losing its place to another fades instead of
-// popping off. Sunlight worked out per vertex (no shadows) matches the
-// per-pixel sunlight on flat faces.
+// the lamps near the view light it at every level with a pixel light
+// budget, and on a finely split tile (the road's own cells) at the lowest
+// level too, where lamps are lit per vertex; a forced spot light shows at
+// every level. Lamps whose reach lies behind the camera take no place from
+// the ones ahead, and a lamp losing its place to another fades instead of
+// popping off, per pixel and per vertex. Sunlight worked out per vertex (no
+// shadows) matches the per-pixel sunlight on flat faces.
 #include <cmath>
 #include <vector>
 
@@ -21,14 +23,15 @@ namespace {
 
 class GlLightChoiceTest : public gltest::GlTest {
 protected:
-    // A dark night: a 60 m ground tile with no inner vertices, seen from a
-    // chase-camera height.
-    eng::Camera* NightRoad() {
+    // A dark night: a 60 m ground tile seen from a chase-camera height,
+    // with no inner vertices (coarse) or split into 2 m cells.
+    eng::Camera* NightRoad(bool split = false) {
         eng::RenderSettings::SetAmbientLight(Color(0.02f, 0.02f, 0.02f));
         eng::Camera* cam = MakeCamera({0, 3, 0}, {15, 0, 0});
         cam->clearFlags = eng::CameraClearFlags::SolidColor;
         cam->backgroundColor = Color::black();
-        MakeObject(MeshBuilder::Plane(16, 60), MakeMaterial(Color(0.6f, 0.6f, 0.6f)), {0, 0, 20});
+        MakeObject(split ? MeshBuilder::Plane(16, 60, 8, 30) : MeshBuilder::Plane(16, 60),
+                   MakeMaterial(Color(0.6f, 0.6f, 0.6f)), {0, 0, 20});
         return cam;
     }
     static eng::Light* Lamp(const Vector3& at, float range = 8.f, float intensity = 3.f) {
@@ -47,8 +50,16 @@ protected:
     }
 };
 
-TEST_F(GlLightChoiceTest, EveryQualityLevelLightsTheCoarseGroundUnderNearbyLampsAndAForcedSpot) {
-    eng::Camera* cam = NightRoad();
+struct GroundCase {
+    bool split;
+    int firstLevel;  // the levels expected to show the lamp pool
+};
+
+class GlLampGroundTest : public GlLightChoiceTest, public ::testing::WithParamInterface<GroundCase> {};
+
+TEST_P(GlLampGroundTest, LampPoolAndForcedSpotShowOnTheGround) {
+    const GroundCase c = GetParam();
+    eng::Camera* cam = NightRoad(c.split);
     const Vector3 lampAt(-3, 2.5f, 10);
     Lamp(lampAt);
     eng::GameObject* beamGo = eng::GameObject::Create("Headlight");
@@ -67,14 +78,29 @@ TEST_F(GlLightChoiceTest, EveryQualityLevelLightsTheCoarseGroundUnderNearbyLamps
         const Image img = Frame();
         const int unlit = GroundAt(img, cam, dark);
         EXPECT_LT(unlit, 15) << "level " << level;
-        EXPECT_GT(GroundAt(img, cam, lampAt), unlit + 40) << "no lamp pool at level " << level;
+        if (level >= c.firstLevel) {
+            EXPECT_GT(GroundAt(img, cam, lampAt), unlit + 40) << "no lamp pool at level " << level;
+        }
         EXPECT_GT(GroundAt(img, cam, beamSpot), unlit + 40) << "no beam at level " << level;
+    }
+    // Lit per vertex, the pool still falls off around the lamp: the ground
+    // well away from it stays darker than under it.
+    if (c.split) {
+        eng::QualitySettings::SetQualityLevel(0);
+        const Image img = Frame();
+        EXPECT_GT(GroundAt(img, cam, lampAt), GroundAt(img, cam, {-3, 0, 18}) + 30) << "no pool shape per vertex";
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Grounds, GlLampGroundTest,
+                         ::testing::Values(GroundCase{false, 1}, GroundCase{true, 0}),
+                         [](const ::testing::TestParamInfo<GroundCase>& p) {
+                             return std::string(p.param.split ? "SplitGroundEveryLevel" : "CoarseGroundAboveLow");
+                         });
+
 TEST_F(GlLightChoiceTest, LampsBehindTheCameraTakeNoPlaceFromTheOnesAhead) {
     eng::Camera* cam = NightRoad();
-    eng::QualitySettings::SetPixelLightCount(0);
+    eng::QualitySettings::SetPixelLightCount(1);
     // Nearer to the camera than the lamp ahead, but all their light falls
     // behind it.
     for (float x : {-4.f, 0.f, 4.f}) Lamp({x, 2.5f, -9}, 6.f, 8.f);
@@ -91,7 +117,7 @@ TEST_F(GlLightChoiceTest, ALampLosingItsPlaceFadesOut) {
     // pool goes dark over several metres, never from full to nothing at
     // once.
     eng::Camera* cam = NightRoad();
-    eng::QualitySettings::SetPixelLightCount(0);
+    eng::QualitySettings::SetPixelLightCount(1);
     Lamp({-4, 2.5f, 12});
     Lamp({4, 2.5f, 12});
     eng::Light* third = Lamp({-4.5f, 2.5f, 50});
