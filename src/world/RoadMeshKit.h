@@ -64,9 +64,13 @@ std::shared_ptr<eng::Mesh> TintedBox(const eng::Vector3& size, const eng::Color&
 // Cell sizes of the road's long surfaces. Street lamps are lit per vertex
 // at the lowest quality level; on cells this size their pools still read
 // as pools on the asphalt and the pavement, and the world bend stays smooth.
-inline constexpr float kRoadCell = 2.f;
+// Everything that lies on the asphalt (lines, barriers) is split the same
+// way, or the bend would lift the asphalt over it. On the software
+// rasteriser 2 m cells cost 4-5 ms a frame more than 4 m ones (some 15k
+// triangles) for no pool anyone would tell apart at speed.
+inline constexpr float kRoadCell = 4.f;
 // The wide ground and grass beside the road, mostly hidden or far away.
-inline constexpr float kGroundCell = 4.f;
+inline constexpr float kGroundCell = 8.f;
 
 std::shared_ptr<eng::Material> MakeMaterial(const std::string& name, const eng::Color& color,
                                             const eng::Color& emission = eng::Color::black());
