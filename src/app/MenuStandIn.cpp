@@ -134,22 +134,12 @@ void MenuStandIn::Build() {
 
     // Arrow neighbours by hand: a column of two stepper rows and two
     // buttons, whose automatic neighbours would cut across the rows.
-    auto link = [](eng::Selectable* s, eng::Selectable* up, eng::Selectable* down, eng::Selectable* left,
-                   eng::Selectable* right) {
-        eng::Selectable::Navigation nav;
-        nav.mode = eng::Selectable::Navigation::Mode::Explicit;
-        nav.selectOnUp = up;
-        nav.selectOnDown = down;
-        nav.selectOnLeft = left;
-        nav.selectOnRight = right;
-        s->SetNavigation(nav);
-    };
-    link(scene.less, quit, mode.less, scene.more, scene.more);
-    link(scene.more, quit, mode.more, scene.less, scene.less);
-    link(mode.less, scene.less, race, mode.more, mode.more);
-    link(mode.more, scene.more, race, mode.less, mode.less);
-    link(race, mode.less, quit, mode.less, mode.more);
-    link(quit, race, scene.less, nullptr, nullptr);
+    scene.less->SetExplicitNavigation(quit, mode.less, scene.more, scene.more);
+    scene.more->SetExplicitNavigation(quit, mode.more, scene.less, scene.less);
+    mode.less->SetExplicitNavigation(scene.less, race, mode.more, mode.more);
+    mode.more->SetExplicitNavigation(scene.more, race, mode.less, mode.less);
+    race->SetExplicitNavigation(mode.less, quit, mode.less, mode.more);
+    quit->SetExplicitNavigation(race, scene.less, nullptr, nullptr);
 
     auto* focus = panel->gameObject()->AddComponent<eng::PanelFocus>();
     focus->firstSelected = race;

@@ -40,13 +40,7 @@ eng::Slider* Volume(eng::Transform* parent, const char* name, const char* captio
 // neighbours would cut across the rows.
 void Link(eng::Selectable* s, eng::Selectable* up, eng::Selectable* down, eng::Selectable* left,
           eng::Selectable* right) {
-    eng::Selectable::Navigation nav;
-    nav.mode = eng::Selectable::Navigation::Mode::Explicit;
-    nav.selectOnUp = up;
-    nav.selectOnDown = down;
-    nav.selectOnLeft = left;
-    nav.selectOnRight = right;
-    s->SetNavigation(nav);
+    s->SetExplicitNavigation(up, down, left, right);
 }
 
 void BuildPausedPage(PausedPanel* panel, Veloq_UIOptionsHandler* handler, eng::Transform* page,

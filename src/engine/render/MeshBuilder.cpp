@@ -109,26 +109,10 @@ void StitchRows(Builder& b, const std::vector<uint32_t>& rowStarts, int segments
 
 }  // namespace
 
-std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size) {
-    Builder b("Box");
-    Vector3 h(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f);
-    const Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
-    for (int a = 0; a < 3; ++a) {
-        for (float sign : {1.f, -1.f}) {
-            Vector3 n = axes[a] * sign;
-            Vector3 vAxis = axes[(a + 1) % 3];
-            Vector3 uAxis = Vector3::Cross(n, vAxis);
-            Vector3 c = Vector3::Scale(n, h);
-            Vector3 u = Vector3::Scale(uAxis, h);
-            Vector3 v = Vector3::Scale(vAxis, h);
-            b.Face(c, u, v, n);
-        }
-    }
-    return b.Finish();
-}
+std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size) { return Box(size, 0.f); }
 
 std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size, float cellSize) {
-    if (!(cellSize > 0.f)) return Box(size);
+    const bool split = cellSize > 0.f;
     Builder b("Box");
     Vector3 h(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f);
     // Cells along an edge of the given half length; bounded so that a tiny
@@ -145,7 +129,8 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size, float cellSize) {
             Vector3 c = Vector3::Scale(n, h);
             Vector3 u = Vector3::Scale(uAxis, h);
             Vector3 v = Vector3::Scale(vAxis, h);
-            if (a == 1 && sign < 0.f) {
+            // The underside stays whole: nobody sees it lit.
+            if (!split || (a == 1 && sign < 0.f)) {
                 b.Face(c, u, v, n);
             } else {
                 b.GridFace(c, u, v, n, cells(u.magnitude()), cells(v.magnitude()));

@@ -81,6 +81,16 @@ void Selectable::Select() {
     es->SetSelectedGameObject(gameObject());
 }
 
+void Selectable::SetExplicitNavigation(Selectable* up, Selectable* down, Selectable* left, Selectable* right) {
+    Navigation nav;
+    nav.mode = Navigation::Mode::Explicit;
+    nav.selectOnUp = up;
+    nav.selectOnDown = down;
+    nav.selectOnLeft = left;
+    nav.selectOnRight = right;
+    SetNavigation(std::move(nav));
+}
+
 Selectable* Selectable::FindSelectable(Vector2 direction) const {
     const Vector2 dir = direction.normalized();
     if (dir == Vector2::zero()) return nullptr;

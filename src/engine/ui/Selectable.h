@@ -65,6 +65,8 @@ public:
 
     const Navigation& navigation() const { return navigation_; }
     void SetNavigation(Navigation n) { navigation_ = std::move(n); }
+    // Arrow neighbours set by hand (any may be null: no move that way).
+    void SetExplicitNavigation(Selectable* up, Selectable* down, Selectable* left, Selectable* right);
     const ColorBlock& colors() const { return colors_; }
     void SetColors(const ColorBlock& c) { colors_ = c; }
     Transition transition() const { return transition_; }
