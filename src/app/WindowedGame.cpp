@@ -148,6 +148,10 @@ void WindowedGame::PrepareScene(int buildIndex) {
         if (Veloq_RoadPooling* roads = Veloq_RoadPooling::Instance()) roads->SeedBendRandom(*options_.seed);
     }
     if (options_.autopilot) {
+        // The autopilot rides for the player, who has nothing to learn from
+        // the tutorial over the road; it is marked seen, as the first touch
+        // of a control would.
+        eng::Prefs::SetInt(PrefKeys::Tutorials, 1);
         auto* rider = eng::GameObject::Create("Autopilot")->AddComponent<AutopilotRider>();
         rider->slow = options_.slow;
         // The HUD's buttons and panels do their own work here.
