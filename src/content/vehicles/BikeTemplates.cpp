@@ -5,6 +5,7 @@
 #include "content/vehicles/BikeClips.h"
 #include "content/vehicles/BikeTuning.h"
 #include "content/vehicles/BrakeLightGlow.h"
+#include "content/vehicles/LightDetailByQuality.h"
 #include "content/vehicles/RiderBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -194,8 +195,8 @@ GameObject* BuildBike(const std::string& templateName) {
     GameObject* headlamp = Part(handlebar, "Headlamp", kHeadlampLens, eng::MeshBuilder::Box({0.16f, 0.12f, 0.08f}), lens);
     // On the handlebar, so the beam turns with the front wheel. The head
     // light switches of the car controller (low beams by night, the high
-    // beams while they flash) turn it on; lit per pixel at every quality
-    // level, since the rider must see the road.
+    // beams while they flash) turn it on; lit per pixel from the medium
+    // quality level up, per vertex (a softer pool) at the lowest.
     GameObject* beam = Child(handlebar, "HeadLight", kHeadlampLens + Vector3(0.0f, 0.0f, 0.05f),
                              Quaternion::Euler(kHeadlightPitch, 0.0f, 0.0f));
     auto* headlight = beam->AddComponent<eng::Light>(eng::LightType::Spot);
@@ -204,6 +205,7 @@ GameObject* BuildBike(const std::string& templateName) {
     headlight->range = kHeadlightRange;
     headlight->spotAngle = kHeadlightAngle;
     headlight->renderMode = eng::LightRenderMode::ForcePixel;
+    beam->AddComponent<LightDetailByQuality>()->light = headlight;
     auto* headlightSwitch = beam->AddComponent<Drivo_Light>();
     headlightSwitch->lightType = Drivo_Light::LightType::HeadLight;
     headlightSwitch->defaultIntensity = kHeadlightIntensity;

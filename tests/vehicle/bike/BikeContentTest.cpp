@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "vehicle/Drivo_CarControllerV3.h"
 
 using namespace bike_test;
@@ -131,4 +132,26 @@ TEST_F(BikeTest, TheBodysStaticPartsDrawOncePerMaterial) {
     bar->SetLocalRotation(eng::Quaternion::Euler(0.f, 30.f, 0.f));
     EXPECT_GT((batch->bounds().center - before).magnitude(), 0.01f);
     eng::DestroyImmediate(go);
+}
+
+// The headlight is lit per pixel from the medium level up and per vertex at
+// the lowest, following the level as it changes.
+TEST_F(BikeTest, TheHeadlightsDetailFollowsTheQualityLevel) {
+    eng::QualitySettings::SetQualityLevel(0);
+    eng::GameObject* go = eng::Instantiate(eng::TemplateRef{std::string(BikeTemplates::StockBike)});
+    ASSERT_NE(go, nullptr);
+    eng::Light* headlight = nullptr;
+    for (eng::Light* l : go->GetComponentsInChildren<eng::Light>(true)) {
+        if (l->type == eng::LightType::Spot) headlight = l;
+    }
+    ASSERT_NE(headlight, nullptr);
+    EXPECT_EQ(headlight->renderMode, eng::LightRenderMode::Auto);
+    for (int level : {1, 2, 3}) {
+        eng::QualitySettings::SetQualityLevel(level);
+        EXPECT_EQ(headlight->renderMode, eng::LightRenderMode::ForcePixel) << level;
+    }
+    eng::QualitySettings::SetQualityLevel(0);
+    EXPECT_EQ(headlight->renderMode, eng::LightRenderMode::Auto);
+    eng::DestroyImmediate(go);
+    eng::QualitySettings::ResetState();
 }
