@@ -15,6 +15,8 @@ function(veloq_test)
   add_executable(${VT_NAME} ${VT_SOURCES})
   target_link_libraries(${VT_NAME} PRIVATE ${VT_DEPS} GTest::gtest_main GTest::gmock veloq_warnings)
   target_compile_definitions(${VT_NAME} PRIVATE VELOQ_ASSET_DIR="${VELOQ_ASSET_DIR}")
+  # Helpers shared by tests of several folders (measures, counters).
+  target_include_directories(${VT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   gtest_discover_tests(${VT_NAME} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VELOQ_ASSET_DIR=${VELOQ_ASSET_DIR}")
 endfunction()

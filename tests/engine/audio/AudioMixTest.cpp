@@ -7,28 +7,13 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "AllocationCounter.h"
 #include "engine/platform/Log.h"
 
 using namespace audiotest;
 using eng::AudioRolloffMode;
 using eng::AudioSystem;
 using eng::Vector3;
-
-// Counts heap allocations while armed (for the per-frame budget test).
-namespace {
-std::atomic<bool> gCountAllocations{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Kept out of line so the compiler does not pair an inlined free() with the
-// new-expressions of this file and warn about a mismatch that is not there.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    if (gCountAllocations.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -255,15 +240,14 @@ TEST_F(AudioTest, AFrameWithHundredsOfSourcesAllocatesNothing) {
     }
     Step(2);  // the device learns of every voice
 
-    gAllocations = 0;
-    gCountAllocations = true;
+    allocation_counter::Counting counting;
     // Frames in which clips end, one-shots finish and sources move.
     for (int frame = 0; frame < 40; ++frame) {
         sources[static_cast<size_t>(frame)]->transform()->Translate({0, 0, 1});
         AudioSystem::Get().AudioUpdate(kFrame);
     }
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    const long allocations = counting.allocations();
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(backend().playingVoiceCount(), 150u) << "the looping half still plays";
 }
 

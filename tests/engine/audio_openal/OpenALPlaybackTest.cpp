@@ -16,6 +16,7 @@
 #include "content/sounds/SynthesisedSounds.h"
 #include "engine/audio_openal/LoopbackRecorder.h"
 #include "engine/math/Quaternion.h"
+#include "AllocationCounter.h"
 #include "engine/platform/Log.h"
 
 using namespace altest;
@@ -23,22 +24,6 @@ using eng::AudioListenerParams;
 using eng::AudioVoiceParams;
 using eng::OpenALAudioBackend;
 using eng::Vector3;
-
-// Counts heap allocations while armed (for the per-frame budget test).
-namespace {
-std::atomic<bool> gCountAllocations{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Kept out of line so the compiler does not pair an inlined free() with the
-// new-expressions of this file and warn about a mismatch that is not there.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    if (gCountAllocations.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -333,8 +318,7 @@ TEST_F(LoopbackTest, FramesAllocateNothingOnceTheClipsAreUploaded) {
         sources.push_back(s);
     }
     Run(4);
-    gAllocations = 0;
-    gCountAllocations = true;
+    allocation_counter::Counting counting;
     for (int frame = 0; frame < 64; ++frame) {
         // Moving, pausing, seeking and restarting: all of it per frame.
         for (size_t i = 0; i < sources.size(); ++i) {
@@ -347,8 +331,8 @@ TEST_F(LoopbackTest, FramesAllocateNothingOnceTheClipsAreUploaded) {
         }
         driver.StepFrames(1);
     }
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    const long allocations = counting.allocations();
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST_F(LoopbackTest, EachClipIsUploadedOnceAndFreedWhenGone) {

@@ -1,24 +1,8 @@
 // A running scene allocates nothing per physics step once it has settled:
 // contact buffers, wheel work and callbacks reuse their storage.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "PhysicsTestSupport.h"
 #include "engine/physics/CharacterJoint.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation made through operator new in this test binary.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace phystest;
 using eng::Vector3;
@@ -51,10 +35,10 @@ TEST_F(PhysicsTest, SteadyStateStepsDoNotAllocate) {
     }
     Seconds(2.0f);  // settle: buffers reach their working size
 
-    const long before = g_allocations.load();
+    allocation_counter::Counting counting;
     Steps(100);
-    const long after = g_allocations.load();
-    EXPECT_EQ(after - before, 0) << "allocations in 100 steps";
+    const long allocations = counting.allocations();
+    EXPECT_EQ(allocations, 0) << "allocations in 100 steps";
     EXPECT_GT(car->GetComponent<eng::Rigidbody>()->velocity().z, 0.1f) << "the scene was really running";
     (void)listener;
 }
@@ -75,9 +59,9 @@ TEST_F(PhysicsTest, JointedChainStepsDoNotAllocate) {
     }
     above->SetVelocity(Vector3(4, 0, 0));
     Seconds(1.0f);
-    const long before = g_allocations.load();
+    allocation_counter::Counting counting;
     Steps(100);
-    const long after = g_allocations.load();
-    EXPECT_EQ(after - before, 0) << "allocations in 100 steps";
+    const long allocations = counting.allocations();
+    EXPECT_EQ(allocations, 0) << "allocations in 100 steps";
     EXPECT_GT(above->velocity().magnitude(), 0.05f) << "the chain was really swinging";
 }
