@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/render_gl/GlRendererState.h"
-#include "engine/render_gl/OverlayImage.h"
+#include "engine/overlay/OverlayImage.h"
 
 namespace eng::gl {
 

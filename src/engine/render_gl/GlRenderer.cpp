@@ -13,9 +13,9 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render_gl/GlRendererState.h"
 #include "engine/render_gl/GlShaders.h"
-#include "engine/render_gl/Overlays.h"
-#include "engine/render_gl/PngWriter.h"
-#include "engine/render_gl/ScreenEffects.h"
+#include "engine/overlay/Overlays.h"
+#include "engine/overlay/PngWriter.h"
+#include "engine/overlay/ScreenEffects.h"
 
 namespace eng {
 

@@ -13,7 +13,7 @@
 #include "engine/render_gl/GlApi.h"
 #include "engine/render_gl/GlRenderer.h"
 #include "engine/render_gl/GlShaders.h"
-#include "engine/render_gl/OverlayCanvas.h"
+#include "engine/overlay/OverlayCanvas.h"
 
 namespace eng {
 class Material;

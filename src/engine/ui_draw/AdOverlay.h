@@ -36,7 +36,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
-#include "engine/render_gl/Overlays.h"
+#include "engine/overlay/Overlays.h"
 
 namespace eng {
 

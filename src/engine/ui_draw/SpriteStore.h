@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render_gl/OverlayImage.h"
+#include "engine/overlay/OverlayImage.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Vector3.h"
-#include "engine/render_gl/OverlayCanvas.h"
+#include "engine/overlay/OverlayCanvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui_draw/SpriteStore.h"
 #include "engine/ui_draw/UiDrawParts.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render_gl/Font.h"
+#include "engine/overlay/Font.h"
 
 namespace eng {
 

@@ -18,7 +18,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/render_gl/OverlayCanvas.h"
+#include "engine/overlay/OverlayCanvas.h"
 #include "engine/ui/Text.h"
 
 namespace eng {

@@ -15,10 +15,10 @@
 #include "engine/platform/Log.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render_gl/Font.h"
+#include "engine/overlay/Font.h"
 #include "engine/render_gl/GlRenderer.h"
-#include "engine/render_gl/OverlayCanvas.h"
-#include "engine/render_gl/Overlays.h"
+#include "engine/overlay/OverlayCanvas.h"
+#include "engine/overlay/Overlays.h"
 #include "engine/window/QuitSignals.h"
 #include "engine/window/ScreenshotPath.h"
 

@@ -10,9 +10,9 @@
 
 #include "GlTestSupport.h"
 #include "engine/platform/Log.h"
-#include "engine/render_gl/Font.h"
-#include "engine/render_gl/OverlayCanvas.h"
-#include "engine/render_gl/Overlays.h"
+#include "engine/overlay/Font.h"
+#include "engine/overlay/OverlayCanvas.h"
+#include "engine/overlay/Overlays.h"
 
 using eng::Color;
 using eng::OverlayCanvas;

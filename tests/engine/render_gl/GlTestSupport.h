@@ -18,7 +18,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Render.h"
 #include "engine/render_gl/GlRenderer.h"
-#include "engine/render_gl/ScreenEffects.h"
+#include "engine/overlay/ScreenEffects.h"
 #include "engine/window/Window.h"
 
 namespace gltest {

@@ -17,7 +17,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render_gl/GlRenderer.h"
-#include "engine/render_gl/Overlays.h"
+#include "engine/overlay/Overlays.h"
 #include "engine/window/FpsCounter.h"
 #include "engine/window/FrameLimiter.h"
 #include "engine/window/ScreenshotPath.h"

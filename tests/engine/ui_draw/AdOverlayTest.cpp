@@ -16,7 +16,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/Screen.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/render_gl/OverlayCanvas.h"
+#include "engine/overlay/OverlayCanvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui_draw/AdOverlay.h"
 

@@ -15,7 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render_gl/GlRenderer.h"
-#include "engine/render_gl/ScreenEffects.h"
+#include "engine/overlay/ScreenEffects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

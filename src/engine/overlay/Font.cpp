@@ -1,4 +1,4 @@
-#include "engine/render_gl/Font.h"
+#include "engine/overlay/Font.h"
 
 #include <stb_truetype.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/platform/Log.h"
-#include "engine/render_gl/TextUtf8.h"
+#include "engine/overlay/TextUtf8.h"
 
 namespace eng {
 

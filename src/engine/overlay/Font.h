@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
-#include "engine/render_gl/OverlayImage.h"
+#include "engine/overlay/OverlayImage.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/render_gl/Overlays.h"
+#include "engine/overlay/Overlays.h"
 
 #include <algorithm>
 #include <deque>

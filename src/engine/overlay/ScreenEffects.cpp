@@ -1,10 +1,10 @@
-#include "engine/render_gl/ScreenEffects.h"
+#include "engine/overlay/ScreenEffects.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
-#include "engine/render_gl/OverlayCanvas.h"
+#include "engine/overlay/OverlayCanvas.h"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
-#include "engine/render_gl/OverlayCanvas.h"
+#include "engine/overlay/OverlayCanvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render_gl/Font.h"
-#include "engine/render_gl/TextUtf8.h"
+#include "engine/overlay/Font.h"
+#include "engine/overlay/TextUtf8.h"
 
 namespace eng {
 

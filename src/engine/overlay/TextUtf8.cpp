@@ -1,4 +1,4 @@
-#include "engine/render_gl/TextUtf8.h"
+#include "engine/overlay/TextUtf8.h"
 
 namespace eng::textutf8 {
 

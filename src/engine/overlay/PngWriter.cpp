@@ -1,4 +1,4 @@
-#include "engine/render_gl/PngWriter.h"
+#include "engine/overlay/PngWriter.h"
 
 #include <stb_image_write.h>
 

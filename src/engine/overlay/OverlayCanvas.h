@@ -21,7 +21,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/render_gl/OverlayImage.h"
+#include "engine/overlay/OverlayImage.h"
 
 namespace eng {
 

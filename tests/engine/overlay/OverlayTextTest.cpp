@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "engine/render_gl/Font.h"
-#include "engine/render_gl/OverlayCanvas.h"
-#include "engine/render_gl/Overlays.h"
-#include "engine/render_gl/PngWriter.h"
-#include "engine/render_gl/ScreenEffects.h"
-#include "engine/render_gl/TextUtf8.h"
+#include "engine/overlay/Font.h"
+#include "engine/overlay/OverlayCanvas.h"
+#include "engine/overlay/Overlays.h"
+#include "engine/overlay/PngWriter.h"
+#include "engine/overlay/ScreenEffects.h"
+#include "engine/overlay/TextUtf8.h"
 
 using eng::Color;
 using eng::Font;
