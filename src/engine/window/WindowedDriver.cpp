@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/Screen.h"
-#include "engine/input/SdlInputBackend.h"
+#include "engine/input_sdl/SdlInputBackend.h"
 #include "engine/platform/Format.h"
 #include "engine/platform/Log.h"
 #include "engine/render/QualitySettings.h"

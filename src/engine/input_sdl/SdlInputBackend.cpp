@@ -1,4 +1,4 @@
-#include "engine/input/SdlInputBackend.h"
+#include "engine/input_sdl/SdlInputBackend.h"
 
 #include <SDL.h>
 

@@ -7,7 +7,7 @@
 
 #include "InputTestSupport.h"
 #include "engine/input/Screen.h"
-#include "engine/input/SdlInputBackend.h"
+#include "engine/input_sdl/SdlInputBackend.h"
 
 using eng::Input;
 using eng::KeyCode;
