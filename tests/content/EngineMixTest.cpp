@@ -26,7 +26,7 @@
 #include "vehicle/Drivo_Settings.h"
 #include "vehicle/bike/BikeControl.h"
 #include "world/traffic/Veloq_TrafficCar.h"
-#include "world/traffic/Veloq_TrafficContent.h"
+#include "content/world/TrafficContent.h"
 
 using eng::Vector3;
 

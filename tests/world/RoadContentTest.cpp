@@ -10,7 +10,7 @@
 #include "world/Veloq_BarrierCollisionProtector.h"
 #include "world/Veloq_FixFloatingOrigin.h"
 #include "world/Veloq_LightBox.h"
-#include "world/Veloq_RoadContent.h"
+#include "content/world/RoadContent.h"
 #include "world/traffic/Veloq_TrafficPooling.h"
 
 namespace {

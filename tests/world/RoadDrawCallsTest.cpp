@@ -12,7 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "race/Veloq_GamePlayHandler.h"
-#include "world/Veloq_RoadContent.h"
+#include "content/world/RoadContent.h"
 
 namespace {
 

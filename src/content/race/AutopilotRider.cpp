@@ -22,7 +22,7 @@
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/Drivo_MobileButtons.h"
 #include "vehicle/bike/BikeControl.h"
-#include "world/Veloq_RoadContent.h"
+#include "content/world/RoadContent.h"
 #include "world/traffic/Veloq_TrafficPooling.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/bike/BikeAnimation.h"
 #include "vehicle/bike/BikeControl.h"
-#include "world/RoadMeshKit.h"
+#include "content/world/RoadMeshKit.h"
 
 namespace race_content {
 

@@ -10,9 +10,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "profile/Veloq_SkorvaneProperties.h"
 #include "vehicle/Drivo_Settings.h"
-#include "world/RoadMeshKit.h"
-#include "world/Veloq_RoadContent.h"
-#include "world/traffic/Veloq_TrafficContent.h"
+#include "content/world/RoadMeshKit.h"
+#include "content/world/RoadContent.h"
+#include "content/world/TrafficContent.h"
 
 namespace race_content {
 

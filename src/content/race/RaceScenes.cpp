@@ -20,10 +20,10 @@
 #include "profile/PrefKeys.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "rewards/AdsUtil.h"
-#include "world/RoadMeshKit.h"
+#include "content/world/RoadMeshKit.h"
 #include "world/Veloq_FixFloatingOrigin.h"
-#include "world/Veloq_RoadContent.h"
-#include "world/traffic/Veloq_TrafficContent.h"
+#include "content/world/RoadContent.h"
+#include "content/world/TrafficContent.h"
 
 namespace race_content {
 

@@ -24,7 +24,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "profile/SharedTypes.h"
-#include "world/Veloq_RoadContent.h"
+#include "content/world/RoadContent.h"
 
 namespace race_content {
 

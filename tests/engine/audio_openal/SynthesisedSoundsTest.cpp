@@ -17,7 +17,7 @@
 #include "content/sounds/SynthesisedSounds.h"
 #include "content/vehicles/BikeClips.h"
 #include "engine/audio/AudioClip.h"
-#include "world/traffic/Veloq_TrafficContent.h"
+#include "content/world/TrafficContent.h"
 
 namespace {
 

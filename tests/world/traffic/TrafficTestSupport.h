@@ -23,7 +23,7 @@
 #include "profile/Veloq_SkorvaneProperties.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "world/traffic/Veloq_TrafficCar.h"
-#include "world/traffic/Veloq_TrafficContent.h"
+#include "content/world/TrafficContent.h"
 #include "world/traffic/Veloq_TrafficPooling.h"
 
 namespace traffic_test {

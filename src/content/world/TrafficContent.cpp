@@ -1,4 +1,4 @@
-#include "world/traffic/Veloq_TrafficContent.h"
+#include "content/world/TrafficContent.h"
 
 #include <cmath>
 #include <memory>
@@ -22,7 +22,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatching.h"
-#include "world/RoadMeshKit.h"
+#include "content/world/RoadMeshKit.h"
 #include "world/traffic/Veloq_TrafficCar.h"
 #include "world/traffic/Veloq_TrafficPooling.h"
 

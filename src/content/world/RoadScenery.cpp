@@ -1,4 +1,4 @@
-#include "world/RoadScenery.h"
+#include "content/world/RoadScenery.h"
 
 #include <algorithm>
 #include <random>
@@ -13,9 +13,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/Veloq_GamePlayHandler.h"
-#include "world/RoadMeshKit.h"
+#include "content/world/RoadMeshKit.h"
 #include "world/Veloq_LightBox.h"
-#include "world/Veloq_RoadContent.h"
+#include "content/world/RoadContent.h"
 
 namespace world_content {
 

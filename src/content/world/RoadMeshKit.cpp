@@ -1,4 +1,4 @@
-#include "world/RoadMeshKit.h"
+#include "content/world/RoadMeshKit.h"
 
 #include <cmath>
 

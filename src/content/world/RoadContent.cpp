@@ -1,4 +1,4 @@
-#include "world/Veloq_RoadContent.h"
+#include "content/world/RoadContent.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,8 +12,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/WorldBendController.h"
-#include "world/RoadMeshKit.h"
-#include "world/RoadScenery.h"
+#include "content/world/RoadMeshKit.h"
+#include "content/world/RoadScenery.h"
 #include "world/Veloq_BarrierCollisionProtector.h"
 #include "world/Veloq_FixFloatingOrigin.h"
 #include "world/Veloq_RoadPooling.h"
