@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Utf8.h"
+#include "engine/platform/Utf8.h"
 
 namespace eng {
 

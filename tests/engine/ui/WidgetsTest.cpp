@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/Utf8.h"
+#include "engine/platform/Utf8.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 using eng::KeyCode;
