@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/platform/Log.h"
-#include "engine/overlay/TextUtf8.h"
+#include "engine/platform/Utf8.h"
 
 namespace eng {
 
@@ -175,7 +175,7 @@ GlyphInfo Font::Rasterise(char32_t codePoint, int sizeKey) {
     } else {
         // A hollow box where the font has nothing to show.
         g.missing = true;
-        const float em = textutf8::IsWide(codePoint) ? 1.f : 0.6f;
+        const float em = utf8::IsWide(codePoint) ? 1.f : 0.6f;
         g.advance = std::round(em * px);
         const int pad = std::max(1, static_cast<int>(std::lround(0.08f * px)));
         w = std::max(3, static_cast<int>(g.advance) - 2 * pad);
@@ -224,7 +224,7 @@ float Font::MeasureLine(std::string_view utf8, float pixelSize) {
     bool hasPrevious = false;
     size_t pos = 0;
     char32_t cp = 0;
-    while (textutf8::Next(utf8, pos, cp)) {
+    while (utf8::NextOrReplacement(utf8, pos, cp)) {
         if (cp == '\n') break;
         if (cp == '\t') cp = ' ';
         if (cp < 0x20) continue;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/overlay/Font.h"
-#include "engine/overlay/TextUtf8.h"
+#include "engine/platform/Utf8.h"
 
 namespace eng {
 
@@ -186,7 +186,7 @@ float OverlayCanvas::DrawText(Font& font, std::string_view utf8, Vector2 baselin
         bool hasPrevious = false;
         size_t pos = 0;
         char32_t cp = 0;
-        while (textutf8::Next(line, pos, cp)) {
+        while (utf8::NextOrReplacement(line, pos, cp)) {
             if (cp == '\t') cp = ' ';
             if (cp < 0x20) continue;
             const GlyphInfo g = font.Glyph(cp, pixelSize);

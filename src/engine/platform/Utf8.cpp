@@ -7,6 +7,7 @@ bool Continuation(unsigned char c) { return (c & 0xC0u) == 0x80u; }
 }  // namespace
 
 bool Next(std::string_view text, size_t& pos, char32_t& codePoint) {
+    if (pos >= text.size()) return false;
     const auto lead = static_cast<unsigned char>(text[pos]);
     size_t len = 0;
     char32_t cp = 0;
@@ -44,6 +45,19 @@ bool Next(std::string_view text, size_t& pos, char32_t& codePoint) {
     codePoint = cp;
     pos += len;
     return true;
+}
+
+bool NextOrReplacement(std::string_view text, size_t& pos, char32_t& codePoint) {
+    if (pos >= text.size()) return false;
+    if (!Next(text, pos, codePoint)) codePoint = kReplacement;
+    return true;
+}
+
+bool IsWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
 size_t Length(std::string_view text) {

@@ -12,7 +12,7 @@
 #include "engine/overlay/Overlays.h"
 #include "engine/overlay/PngWriter.h"
 #include "engine/overlay/ScreenEffects.h"
-#include "engine/overlay/TextUtf8.h"
+#include "engine/platform/Utf8.h"
 
 using eng::Color;
 using eng::Font;
@@ -27,12 +27,12 @@ std::vector<char32_t> Decode(std::string_view text) {
     std::vector<char32_t> out;
     size_t pos = 0;
     char32_t cp = 0;
-    while (eng::textutf8::Next(text, pos, cp)) out.push_back(cp);
+    while (eng::utf8::NextOrReplacement(text, pos, cp)) out.push_back(cp);
     return out;
 }
 
-TEST(TextUtf8Test, DecodesValidTextAndReplacesMalformedBytesOneByOne) {
-    constexpr char32_t R = eng::textutf8::kReplacement;
+TEST(Utf8Test, DecodesValidTextAndReplacesMalformedBytesOneByOne) {
+    constexpr char32_t R = eng::utf8::kReplacement;
     struct Case {
         std::string text;
         std::vector<char32_t> expected;
