@@ -23,13 +23,13 @@
 #include "engine/ui/Text.h"
 #include "profile/PrefKeys.h"
 #include "profile/Veloq_API.h"
-#include "race/hud/VeloqUiKit.h"
+#include "race/hud/UiKit.h"
 
 namespace app {
 
 namespace {
 
-using namespace VeloqUi;
+using namespace UiKit;
 
 // The race scene the menu opens on: the run's first one, then the last one
 // picked here.

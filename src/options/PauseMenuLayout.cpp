@@ -15,9 +15,9 @@
 #include "options/SettingPanel.h"
 #include "options/Veloq_UIOptionsHandler.h"
 #include "options/Veloq_UIOptionsManager.h"
-#include "race/hud/VeloqUiKit.h"
+#include "race/hud/UiKit.h"
 
-using namespace VeloqUi;
+using namespace UiKit;
 
 namespace {
 

@@ -6,7 +6,7 @@
 //
 // Objects are named after the component fields they fill and buttons
 // "<What>Button", so tests and the renderer find any of them with
-// VeloqUi::FindDeep(root, name). The pause menu's own objects:
+// UiKit::FindDeep(root, name). The pause menu's own objects:
 //   "PauseMenu" (the menu's handler), "PausedPanel" (shown while paused),
 //   "PausedButtons" (its main page: "ContinueButton", "ReplayButton",
 //   "HomeButton", "OptionsButton", "CameraButton", "SettingsButton",

@@ -52,7 +52,7 @@ protected:
         eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
         content::RegisterSynthesisedSounds();
         BikeTemplates::Register();
-        ASSERT_TRUE(Veloq_TrafficContent::Register());
+        ASSERT_TRUE(TrafficContent::Register());
         // The chase camera's place: 5 m behind the bike and a little above it.
         auto* camera = eng::GameObject::Create("Main Camera");
         camera->transform()->SetPosition(Vector3(0.0f, 1.75f, -5.0f));
@@ -102,7 +102,7 @@ TEST_F(EngineMixTest, TheBikeOutsoundsTrafficThatIsHeardOnlyUpClose) {
     ASSERT_GT(bikeLoudness, 0.05f) << "the bike itself must be heard from the chase camera";
 
     // The traffic car's own figures stay as designed.
-    const eng::AudioSource& probe = TrafficEngine(Veloq_TrafficContent::CarTemplate, Vector3(0.0f, 0.0f, 200.0f));
+    const eng::AudioSource& probe = TrafficEngine(TrafficContent::CarTemplate, Vector3(0.0f, 0.0f, 200.0f));
     EXPECT_FLOAT_EQ(probe.minDistance, 2.0f);
     EXPECT_FLOAT_EQ(probe.maxDistance, 5.0f);
     EXPECT_FLOAT_EQ(probe.volume(), 1.0f);
@@ -124,7 +124,7 @@ TEST_F(EngineMixTest, TheBikeOutsoundsTrafficThatIsHeardOnlyUpClose) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const std::string& templ : Veloq_TrafficContent::TemplateNames()) {
+        for (const std::string& templ : TrafficContent::TemplateNames()) {
             SCOPED_TRACE(templ);
             eng::AudioSource& car = TrafficEngine(templ, c.at);
             const float loudness = Loudness(car);
@@ -143,7 +143,7 @@ TEST_F(EngineMixTest, TheBikeOutsoundsTrafficThatIsHeardOnlyUpClose) {
     float traffic = 0.0f;
     for (int i = 0; i < 12; ++i) {
         const float x = -5.25f + 3.5f * static_cast<float>(i % 4);
-        traffic += Loudness(TrafficEngine(Veloq_TrafficContent::CarTemplate, Vector3(x, 0.0f, 10.0f + 15.0f * i)));
+        traffic += Loudness(TrafficEngine(TrafficContent::CarTemplate, Vector3(x, 0.0f, 10.0f + 15.0f * i)));
     }
     EXPECT_LT(traffic, 0.1f * bikeLoudness);
 }

@@ -23,7 +23,7 @@
 #include "engine/ui/Toggle.h"
 #include "options/RaceCanvas.h"
 #include "race/Veloq_GamePlayHandler.h"
-#include "race/hud/VeloqUiKit.h"
+#include "race/hud/UiKit.h"
 #include "vehicle/Drivo_Settings.h"
 
 namespace optionstest {
@@ -55,7 +55,7 @@ protected:
         canvas->SetActive(true);
     }
 
-    eng::GameObject* Find(std::string_view name) const { return VeloqUi::FindDeep(canvas, name); }
+    eng::GameObject* Find(std::string_view name) const { return UiKit::FindDeep(canvas, name); }
     template <typename T>
     T* Get(std::string_view name) const {
         eng::GameObject* go = Find(name);

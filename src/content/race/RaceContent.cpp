@@ -149,7 +149,7 @@ void RegisterExplosion() {
 
 void RegisterRaceContent() {
     world_content::RegisterRoadTemplates();
-    Veloq_TrafficContent::Register();
+    TrafficContent::Register();
     RegisterRaceBikes();
     RegisterFinishLine();
     RegisterExplosion();

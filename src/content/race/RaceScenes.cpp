@@ -131,7 +131,7 @@ void BuildRaceScene(const RaceSceneSetup& setup) {
     // The road before the race controller: its pieces exist by the time the
     // bike is spawned and settles onto them.
     world_content::RoadSceneParts road = world_content::BuildRoadPool(setup.theme);
-    Veloq_TrafficContent::BuildTrafficPool(road.lanes);
+    TrafficContent::BuildTrafficPool(road.lanes);
     world_content::BuildFloatingOrigin(
         FloatingOriginLimit(StoredMode(), eng::Prefs::GetInt(PrefKeys::Level, PrefKeys::LevelDefault)));
 

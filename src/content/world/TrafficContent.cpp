@@ -50,17 +50,17 @@ struct CarDesign {
 
 const std::vector<CarDesign>& Designs() {
     static const std::vector<CarDesign> designs = {
-        {Veloq_TrafficContent::CarTemplate, {1.8f, 1.45f, 4.4f}, 0.3f, 0.6f, 2.3f, -0.2f, 0.f, 0.33f,
+        {TrafficContent::CarTemplate, {1.8f, 1.45f, 4.4f}, 0.3f, 0.6f, 2.3f, -0.2f, 0.f, 0.33f,
          {-1.35f, 1.35f}, 14.f, 1500, 6000,
          {{0.75f, 0.08f, 0.08f}, {0.1f, 0.25f, 0.7f}, {0.85f, 0.85f, 0.82f}, {0.15f, 0.15f, 0.17f},
           {0.95f, 0.7f, 0.1f}}},
-        {Veloq_TrafficContent::VanTemplate, {2.0f, 2.1f, 5.2f}, 0.32f, 1.0f, 3.9f, -0.55f, 0.f, 0.36f,
+        {TrafficContent::VanTemplate, {2.0f, 2.1f, 5.2f}, 0.32f, 1.0f, 3.9f, -0.55f, 0.f, 0.36f,
          {-1.8f, 1.75f}, 12.f, 2500, 10000,
          {{0.92f, 0.92f, 0.9f}, {0.2f, 0.45f, 0.25f}, {0.55f, 0.6f, 0.65f}}},
-        {Veloq_TrafficContent::TruckTemplate, {2.5f, 3.3f, 9.0f}, 0.4f, 2.2f, 6.6f, -1.1f, 2.0f, 0.5f,
+        {TrafficContent::TruckTemplate, {2.5f, 3.3f, 9.0f}, 0.4f, 2.2f, 6.6f, -1.1f, 2.0f, 0.5f,
          {-3.4f, -2.1f, 3.0f}, 9.f, 9000, 36000,
          {{0.85f, 0.35f, 0.08f}, {0.2f, 0.3f, 0.6f}, {0.3f, 0.3f, 0.32f}}},
-        {Veloq_TrafficContent::BusTemplate, {2.5f, 3.1f, 11.5f}, 0.35f, 1.2f, 0.f, 0.f, 0.f, 0.5f,
+        {TrafficContent::BusTemplate, {2.5f, 3.1f, 11.5f}, 0.35f, 1.2f, 0.f, 0.f, 0.f, 0.5f,
          {-3.6f, 3.7f}, 10.f, 12000, 48000,
          {{0.95f, 0.8f, 0.1f}, {0.15f, 0.45f, 0.75f}, {0.8f, 0.15f, 0.15f}}},
     };
@@ -80,7 +80,7 @@ std::shared_ptr<eng::Material> MakeMaterial(const std::string& name, const Color
 
 eng::GameObject* AddPart(eng::GameObject* parent, const std::string& name, const Vector3& localPos) {
     auto* go = eng::GameObject::Create(name);
-    go->SetLayer(Veloq_TrafficContent::TrafficCarLayer);
+    go->SetLayer(TrafficContent::TrafficCarLayer);
     go->transform()->SetParent(parent->transform(), false);
     go->transform()->SetLocalPosition(localPos);
     return go;
@@ -133,7 +133,7 @@ std::shared_ptr<eng::AudioClip> MakeEngineClip() {
         const float throb = 0.8f + 0.2f * std::sin(twoPi * 8.f * t);
         samples[static_cast<size_t>(i)] = 0.35f * tone * throb;
     }
-    return std::make_shared<eng::AudioClip>(Veloq_TrafficContent::EngineClipName, std::move(samples), rate, 1);
+    return std::make_shared<eng::AudioClip>(TrafficContent::EngineClipName, std::move(samples), rate, 1);
 }
 
 struct SharedMeshes {
@@ -144,7 +144,7 @@ struct SharedMeshes {
 
 eng::GameObject* BuildCar(const CarDesign& d, const SharedMeshes& meshes) {
     auto* root = eng::GameObject::Create(d.name);
-    root->SetLayer(Veloq_TrafficContent::TrafficCarLayer);
+    root->SetLayer(TrafficContent::TrafficCarLayer);
 
     const float w = d.body.x, h = d.body.y, l = d.body.z;
     const float bottom = d.clearance;
@@ -181,7 +181,7 @@ eng::GameObject* BuildCar(const CarDesign& d, const SharedMeshes& meshes) {
     car->maximumSpeed = d.maximumSpeed;
     car->NormalMass = d.normalMass;
     car->NosMass = d.nosMass;
-    car->engineSound = eng::AudioClips::Find(Veloq_TrafficContent::EngineClipName);
+    car->engineSound = eng::AudioClips::Find(TrafficContent::EngineClipName);
 
     // Both wheels of an axle turn about the same line, so the left one
     // carries the mesh of the pair: spinning it spins both (one draw an
@@ -242,15 +242,15 @@ eng::GameObject* BuildCar(const CarDesign& d, const SharedMeshes& meshes) {
 
 }  // namespace
 
-std::vector<std::string> Veloq_TrafficContent::TemplateNames() {
+std::vector<std::string> TrafficContent::TemplateNames() {
     std::vector<std::string> names;
     for (const CarDesign& d : Designs()) names.emplace_back(d.name);
     return names;
 }
 
-std::vector<float> Veloq_TrafficContent::DefaultLaneX() { return {-5.25f, -1.75f, 1.75f, 5.25f}; }
+std::vector<float> TrafficContent::DefaultLaneX() { return {-5.25f, -1.75f, 1.75f, 5.25f}; }
 
-bool Veloq_TrafficContent::Register() {
+bool TrafficContent::Register() {
     bool ok = true;
     if (eng::LayerMask::LayerToName(TrafficCarLayer) != TrafficCarLayerName &&
         !eng::LayerMask::SetLayerName(TrafficCarLayer, TrafficCarLayerName)) {
@@ -286,7 +286,7 @@ bool Veloq_TrafficContent::Register() {
     return ok;
 }
 
-Veloq_TrafficPooling* Veloq_TrafficContent::BuildTrafficPool(const std::vector<eng::Ref<eng::Transform>>& lanes) {
+Veloq_TrafficPooling* TrafficContent::BuildTrafficPool(const std::vector<eng::Ref<eng::Transform>>& lanes) {
     auto* go = eng::GameObject::Create("Traffic Pooling");
     auto* pool = go->AddComponent<Veloq_TrafficPooling>();
     if (!pool) return nullptr;
@@ -297,7 +297,7 @@ Veloq_TrafficPooling* Veloq_TrafficContent::BuildTrafficPool(const std::vector<e
     return pool;
 }
 
-Veloq_TrafficPooling* Veloq_TrafficContent::BuildTrafficPool(const std::vector<float>& laneX, float laneY) {
+Veloq_TrafficPooling* TrafficContent::BuildTrafficPool(const std::vector<float>& laneX, float laneY) {
     Veloq_TrafficPooling* pool = BuildTrafficPool(std::vector<eng::Ref<eng::Transform>>{});
     if (!pool) return nullptr;
     for (size_t i = 0; i < laneX.size(); ++i) {

@@ -32,7 +32,7 @@ class Transform;
 }
 class Veloq_TrafficPooling;
 
-class Veloq_TrafficContent {
+class TrafficContent {
 public:
     // Layer 8 is the traffic layer; the game properties' trafficCarsLayer
     // mask (256) names it too.

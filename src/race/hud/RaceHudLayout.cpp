@@ -17,13 +17,13 @@
 #include "race/hud/WinPanel.h"
 #include "race/hud/Veloq_UIDynamicScoreDisplayer.h"
 #include "race/hud/Veloq_UIGameplayPanel.h"
-#include "race/hud/VeloqUiKit.h"
+#include "race/hud/UiKit.h"
 #include "vehicle/Drivo_MobileButtons.h"
 #include "vehicle/Drivo_UIController.h"
 #include "vehicle/Drivo_UIJoystick.h"
 #include "vehicle/Drivo_UISteeringWheelController.h"
 
-using namespace VeloqUi;
+using namespace UiKit;
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "race/hud/Veloq_UIButtonSlideAnimation.h"
 #include "race/hud/Veloq_UICountAnimation.h"
 #include "race/hud/Veloq_UIGameOverPanel.h"
-#include "race/hud/VeloqUiKit.h"
+#include "race/hud/UiKit.h"
 #include "race/hud/WinPanel.h"
 
-using namespace VeloqUi;
+using namespace UiKit;
 
 namespace {
 

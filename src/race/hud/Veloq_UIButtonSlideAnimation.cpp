@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "profile/Veloq_SkorvaneProperties.h"
 #include "race/hud/Veloq_UICountAnimation.h"
-#include "race/hud/Veloq_UISound.h"
+#include "race/hud/UiSound.h"
 
 eng::Vector2 Veloq_UIButtonSlideAnimation::OffScreen(SlideFrom from, eng::Vector2 rest) {
     switch (from) {
@@ -42,7 +42,7 @@ void Veloq_UIButtonSlideAnimation::MoveOffScreen() {
 void Veloq_UIButtonSlideAnimation::Animate() {
     if (!sound) {
         const Veloq_SkorvaneProperties* props = Veloq_SkorvaneProperties::Instance();
-        if (props) sound = VeloqUiSound::FindOrCreate(props->labelSlideAudioClip, false, false, false);
+        if (props) sound = UiSound::FindOrCreate(props->labelSlideAudioClip, false, false, false);
     }
     actNow = true;
 }

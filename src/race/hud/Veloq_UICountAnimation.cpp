@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "profile/Veloq_SkorvaneProperties.h"
 #include "race/hud/Veloq_UIButtonSlideAnimation.h"
-#include "race/hud/Veloq_UISound.h"
+#include "race/hud/UiSound.h"
 
 void Veloq_UICountAnimation::Awake() {
     if (!label) label = GetComponent<eng::Text>();
@@ -35,7 +35,7 @@ void Veloq_UICountAnimation::GetNumber() {
 void Veloq_UICountAnimation::Count() {
     if (!sound) {
         const Veloq_SkorvaneProperties* props = Veloq_SkorvaneProperties::Instance();
-        if (props) sound = VeloqUiSound::FindOrCreate(props->countingPointsAudioClip, true, true, true);
+        if (props) sound = UiSound::FindOrCreate(props->countingPointsAudioClip, true, true, true);
     }
     actNow = true;
 }

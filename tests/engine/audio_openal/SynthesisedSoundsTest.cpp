@@ -62,7 +62,7 @@ std::set<std::string> NamesTheGameUses() {
     for (std::string_view n : {BikeClips::EngineIdle, BikeClips::EngineLow, BikeClips::EngineHigh, BikeClips::Nitro,
                                BikeClips::Shift, BikeClips::Crash, BikeClips::Skid, BikeClips::Roll})
         names.insert(std::string(n));
-    names.insert(Veloq_TrafficContent::EngineClipName);
+    names.insert(TrafficContent::EngineClipName);
     return names;
 }
 

@@ -31,7 +31,7 @@
 #include "race/Veloq_GamePlayHandler.h"
 #include "race/Veloq_PlayerHandler.h"
 #include "race/hud/RaceHudLayout.h"
-#include "race/hud/VeloqUiKit.h"
+#include "race/hud/UiKit.h"
 #include "rewards/AdsUtil.h"
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/bike/BikeControl.h"
@@ -40,28 +40,28 @@ namespace hudtest {
 
 // Null-safe reads of what a named object shows.
 inline std::string TextOf(eng::GameObject* root, std::string_view name) {
-    eng::GameObject* go = VeloqUi::FindDeep(root, name);
+    eng::GameObject* go = UiKit::FindDeep(root, name);
     const eng::Text* text = go ? go->GetComponent<eng::Text>() : nullptr;
     return text ? text->text() : "<no label " + std::string(name) + ">";
 }
 inline float SliderValue(eng::GameObject* root, std::string_view name) {
-    eng::GameObject* go = VeloqUi::FindDeep(root, name);
+    eng::GameObject* go = UiKit::FindDeep(root, name);
     const eng::Slider* slider = go ? go->GetComponent<eng::Slider>() : nullptr;
     return slider ? slider->value() : -1.f;
 }
 inline float FillOf(eng::GameObject* root, std::string_view name) {
-    eng::GameObject* go = VeloqUi::FindDeep(root, name);
+    eng::GameObject* go = UiKit::FindDeep(root, name);
     const eng::Image* image = go ? go->GetComponent<eng::Image>() : nullptr;
     return image ? image->fillAmount() : -1.f;
 }
 inline eng::Vector2 AnchoredAt(eng::GameObject* root, std::string_view name) {
-    eng::GameObject* go = VeloqUi::FindDeep(root, name);
+    eng::GameObject* go = UiKit::FindDeep(root, name);
     eng::RectTransform* rt = go ? go->GetComponent<eng::RectTransform>() : nullptr;
     return rt ? rt->anchoredPosition() : eng::Vector2{-99999.f, -99999.f};
 }
 // Presses a named button (a failure when there is none).
 inline void Click(eng::GameObject* root, std::string_view name) {
-    eng::GameObject* go = VeloqUi::FindDeep(root, name);
+    eng::GameObject* go = UiKit::FindDeep(root, name);
     eng::Button* button = go ? go->GetComponent<eng::Button>() : nullptr;
     ASSERT_NE(button, nullptr) << name;
     button->onClick.Invoke();
@@ -166,7 +166,7 @@ protected:
         bikeObject->SetActive(true);
     }
 
-    eng::GameObject* Find(std::string_view name) const { return VeloqUi::FindDeep(canvas, name); }
+    eng::GameObject* Find(std::string_view name) const { return UiKit::FindDeep(canvas, name); }
     bool Shown(std::string_view name) const {
         eng::GameObject* go = Find(name);
         return go && go->activeInHierarchy();

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(TrafficCarTest, CreationBuildsTheLookAheadZoneLayersBodyAndEngineSound) {
     MakePool();
-    const int trafficLayer = Veloq_TrafficContent::TrafficCarLayer;
+    const int trafficLayer = TrafficContent::TrafficCarLayer;
     const int volumeLayer = eng::LayerMask::NameToLayer("TrafficCarVolume");
     ASSERT_GE(volumeLayer, 0);
     ASSERT_NE(volumeLayer, trafficLayer);
@@ -86,7 +86,7 @@ TEST_F(TrafficCarTest, CreationBuildsTheLookAheadZoneLayersBodyAndEngineSound) {
         EXPECT_FLOAT_EQ(engine->maxDistance, 5.f);
         EXPECT_TRUE(engine->loop);
         ASSERT_NE(engine->clip, nullptr);
-        EXPECT_EQ(engine->clip->name(), Veloq_TrafficContent::EngineClipName);
+        EXPECT_EQ(engine->clip->name(), TrafficContent::EngineClipName);
         EXPECT_FLOAT_EQ(car->baseMaximumSpeed, car->maximumSpeed);
     }
     // Sizes and speeds differ: a car, a van, a truck and a bus.

@@ -22,7 +22,7 @@ bool OnALane(const Veloq_TrafficPooling& p, const Vector3& pos) {
 class TrafficPoolingTest : public TrafficTest {};
 
 TEST_F(TrafficPoolingTest, BuildsFiveHiddenCopiesOfEveryTemplateAtStartWhateverTheScenesCounts) {
-    pool = Veloq_TrafficContent::BuildTrafficPool();
+    pool = TrafficContent::BuildTrafficPool();
     pool->trafficCars[0].frequence = 1;
     pool->trafficCars[1].frequence = 0;
     pool->trafficCars[2].frequence = 12;
@@ -35,7 +35,7 @@ TEST_F(TrafficPoolingTest, BuildsFiveHiddenCopiesOfEveryTemplateAtStartWhateverT
         Veloq_TrafficCar* car = Car(i);
         ASSERT_NE(car, nullptr);
         // Creation order: the five copies of one entry together.
-        EXPECT_EQ(car->gameObject()->templateName(), Veloq_TrafficContent::TemplateNames()[i / 5]);
+        EXPECT_EQ(car->gameObject()->templateName(), TrafficContent::TemplateNames()[i / 5]);
         EXPECT_FALSE(car->gameObject()->activeSelf());
         EXPECT_EQ(car->transform()->parent(), pool->container.get());
         EXPECT_TRUE(car->transform()->position() == Vector3::zero());

@@ -54,7 +54,7 @@ protected:
         Veloq_SkorvaneProperties::ResetForTests();
         eng::AudioClips::Clear();
         eng::Random::InitState(1234);
-        ASSERT_TRUE(Veloq_TrafficContent::Register());
+        ASSERT_TRUE(TrafficContent::Register());
 
         session = eng::GameObject::Create("Race")->AddComponent<Veloq_GamePlayHandler>();
         auto* cam = eng::GameObject::Create("Main Camera");
@@ -70,8 +70,8 @@ protected:
     }
 
     // Builds the pool and runs its start-up (one frame).
-    Veloq_TrafficPooling* MakePool(const std::vector<float>& lanes = Veloq_TrafficContent::DefaultLaneX()) {
-        pool = Veloq_TrafficContent::BuildTrafficPool(lanes);
+    Veloq_TrafficPooling* MakePool(const std::vector<float>& lanes = TrafficContent::DefaultLaneX()) {
+        pool = TrafficContent::BuildTrafficPool(lanes);
         driver.StepFrames(1);
         return pool;
     }

@@ -11,10 +11,10 @@ namespace eng {
 class AudioSource;
 }
 
-namespace VeloqUiSound {
+namespace UiSound {
 
 // `clipName` names both the object and the clip. None (logged) when the
 // name is empty or there is neither such an object nor a main camera.
 eng::AudioSource* FindOrCreate(std::string_view clipName, bool loop, bool playNow, bool ignoreVolume);
 
-}  // namespace VeloqUiSound
+}  // namespace UiSound

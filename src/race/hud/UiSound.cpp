@@ -1,4 +1,4 @@
-#include "race/hud/Veloq_UISound.h"
+#include "race/hud/UiSound.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "race/Veloq_CreateAudioSource.h"
 
-namespace VeloqUiSound {
+namespace UiSound {
 
 eng::AudioSource* FindOrCreate(std::string_view clipName, bool loop, bool playNow, bool ignoreVolume) {
     if (clipName.empty()) return nullptr;
@@ -30,4 +30,4 @@ eng::AudioSource* FindOrCreate(std::string_view clipName, bool loop, bool playNo
     return source;
 }
 
-}  // namespace VeloqUiSound
+}  // namespace UiSound

@@ -1,4 +1,4 @@
-#include "race/hud/VeloqUiKit.h"
+#include "race/hud/UiKit.h"
 
 #include <utility>
 
@@ -10,7 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
-namespace VeloqUi {
+namespace UiKit {
 
 eng::GameObject* Rect(std::string name, eng::Transform* parent, const Place& at) {
     eng::GameObject* go = eng::CreateRectObject(std::move(name), parent);
@@ -119,4 +119,4 @@ eng::GameObject* FindDeep(eng::GameObject* root, std::string_view name) {
     return nullptr;
 }
 
-}  // namespace VeloqUi
+}  // namespace UiKit

@@ -25,7 +25,7 @@ class Toggle;
 class Transform;
 }  // namespace eng
 
-namespace VeloqUi {
+namespace UiKit {
 
 // Where a rectangle sits: `anchor` is a point of the parent (0..1 on each
 // axis) that is also the rectangle's own pivot, so {0, 1} with a position
@@ -88,4 +88,4 @@ eng::Toggle* MakeToggle(std::string name, eng::Transform* parent, const Place& a
 // depth first; nullptr when there is none.
 eng::GameObject* FindDeep(eng::GameObject* root, std::string_view name);
 
-}  // namespace VeloqUi
+}  // namespace UiKit
