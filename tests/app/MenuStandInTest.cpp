@@ -19,7 +19,7 @@
 #include "profile/PrefKeys.h"
 #include "profile/Veloq_API.h"
 #include "race/Veloq_GamePlayHandler.h"
-#include "race/hud/VeloqUiKit.h"
+#include "race/hud/UiKit.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
         return go ? go->name() : std::string("(none)");
     }
     std::string LabelText(const char* name) const {
-        eng::GameObject* go = VeloqUi::FindDeep(eng::GameObject::Find("MenuCanvas"), name);
+        eng::GameObject* go = UiKit::FindDeep(eng::GameObject::Find("MenuCanvas"), name);
         const eng::Text* text = go ? go->GetComponent<eng::Text>() : nullptr;
         return text ? text->text() : std::string("(no label)");
     }
