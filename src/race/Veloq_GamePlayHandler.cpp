@@ -20,6 +20,7 @@
 #include "vehicle/Drivo.h"
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/Drivo_Customization.h"
+#include "vehicle/bike/BikeControl.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/PrefKeys.h"
@@ -47,8 +48,24 @@ float Veloq_GamePlayHandler::LevelTimeForLevel(int level) {
     return 40.f;
 }
 
+namespace {
+
+// The bike's view of the running race (the bike sits below the race and
+// cannot ask the handler itself).
+bool ReadRaceForBike(BikeRaceState& state) {
+    const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    if (!race) return false;
+    state.gameStarted = race->gameStarted;
+    state.shiftOn = race->shiftOn;
+    state.nosTimeLeft = race->nosTimeLeft;
+    return true;
+}
+
+}  // namespace
+
 void Veloq_GamePlayHandler::Awake() {
     if (!instance_) instance_ = this;
+    BikeControl::SetRaceQuery(&ReadRaceForBike);
     eng::AudioListener::SetVolume(0.f);
     eng::AudioListener::SetPause(false);
 

@@ -11,7 +11,6 @@
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/Drivo_SceneManager.h"
 #include "world/Veloq_RoadPooling.h"
-#include "world/traffic/Veloq_TrafficPooling.h"
 
 namespace {
 
@@ -48,9 +47,7 @@ void Veloq_FixFloatingOrigin::ResetBack() {
     movedObjects.clear();
 
     eng::GameObject* traffic = nullptr;
-    if (Veloq_TrafficPooling* pool = Veloq_TrafficPooling::Instance()) {
-        if (eng::Transform* c = pool->container.get()) traffic = c->gameObject();
-    }
+    if (eng::Transform* c = trafficQuery_ ? trafficQuery_() : nullptr) traffic = c->gameObject();
     if (!traffic) WarnOnce(kTraffic, "Floating origin: the scene has no traffic container; traffic is not shifted");
 
     eng::GameObject* roads = nullptr;

@@ -5,7 +5,8 @@
 // positions with the camera, so they carry on without a jump.
 //
 // The shifted objects, in order:
-//   1. the traffic pool's container        (Veloq_TrafficPooling::container)
+//   1. the traffic pool's container        (Veloq_TrafficPooling::container,
+//                                           through SetTrafficContainerQuery)
 //   2. the road pool's "All Roads"         (Veloq_RoadPooling::allRoadsRoot)
 //   3. the player vehicle's object         (Drivo_SceneManager's active player)
 //   4. the chase camera's object
@@ -49,6 +50,11 @@ public:
     static void UnregisterFollower(eng::Transform* follower);
     static eng::Transform* follower();
 
+    // The traffic pool's container, asked for at each shift. Traffic sits
+    // above the world, so the pool hands this query over when it wakes.
+    using TrafficContainerQuery = eng::Transform* (*)();
+    static void SetTrafficContainerQuery(TrafficContainerQuery query) { trafficQuery_ = query; }
+
     // One shift back by zLimit.
     void ResetBack();
     // Shifts completed by this component.
@@ -62,6 +68,7 @@ private:
     void WarnOnce(Missing what, const char* text);
 
     static inline eng::Ref<eng::Transform> follower_;
+    static inline TrafficContainerQuery trafficQuery_ = nullptr;
     unsigned warned_ = 0;
     int shiftCount_ = 0;
 };

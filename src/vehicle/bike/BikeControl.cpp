@@ -11,7 +11,6 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleSystem.h"
-#include "race/Veloq_GamePlayHandler.h"
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/Drivo_MobileButtons.h"
 #include "vehicle/bike/BikeAnimation.h"
@@ -180,7 +179,8 @@ void BikeControl::FixedUpdate() {
     for (eng::ParticleSystem* ps : exhausts) {
         if (ps) ps->emission.rateOverTime = 0.0f;
     }
-    Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    BikeRaceState raceState;
+    const BikeRaceState* race = raceQuery_ && raceQuery_(raceState) ? &raceState : nullptr;
     if (race) {
         const float v = rb->velocity().magnitude();
         const Drivo_CarControllerV3* car = carController_.get();
@@ -248,7 +248,7 @@ void BikeControl::FixedUpdate() {
     EngineSound();
 }
 
-void BikeControl::ReadInput(int sceneIndex, const Veloq_GamePlayHandler* race) {
+void BikeControl::ReadInput(int sceneIndex, const BikeRaceState* race) {
     eng::Rigidbody* rb = rigidBody_.get();
     if (sceneIndex < 2) {
         accel_ = 0.0f;

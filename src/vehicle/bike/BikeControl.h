@@ -57,10 +57,23 @@ struct WheelHit;
 
 class BikeAnimation;
 class Drivo_CarControllerV3;
-class Veloq_GamePlayHandler;
+
+// What the bike reads of the race at each physics step. The race sits above
+// the bike and answers through the query it hands to SetRaceQuery(); with no
+// query, or no race to answer, the bike rides as in the garage showroom
+// (no speed figure, trickle throttle).
+struct BikeRaceState {
+    bool gameStarted = false;
+    bool shiftOn = false;
+    float nosTimeLeft = 0.0f;
+};
 
 class BikeControl : public eng::Behaviour {
 public:
+    // Fills the state and returns true while a race is running.
+    using RaceQuery = bool (*)(BikeRaceState& state);
+    static void SetRaceQuery(RaceQuery query) { raceQuery_ = query; }
+
     static constexpr int kTorqueCurveSize = 22;
     static constexpr float kCurveStepRPM = 250.0f;
     // Engine speeds above this after an update drop back to kRevLimiterRPM.
@@ -139,7 +152,8 @@ protected:
     void Update() override;
 
 private:
-    void ReadInput(int sceneIndex, const Veloq_GamePlayHandler* race);
+    static inline RaceQuery raceQuery_ = nullptr;
+    void ReadInput(int sceneIndex, const BikeRaceState* race);
     void UpdateBrakeLights();
     void AutomaticGearbox();
     void UpdateWheel(int index, float& rpmSum, int& rpmCount);

@@ -12,6 +12,7 @@
 #include "race/Veloq_GamePlayHandler.h"
 #include "race/Veloq_PlayerHandler.h"
 #include "world/Veloq_BoundsExtension.h"
+#include "world/Veloq_FixFloatingOrigin.h"
 #include "world/traffic/Veloq_TrafficCar.h"
 
 Veloq_TrafficPooling* Veloq_TrafficPooling::Instance() {
@@ -29,6 +30,11 @@ bool Veloq_TrafficPooling::animateNow() const {
 
 void Veloq_TrafficPooling::Awake() {
     if (!instance_) instance_ = this;
+    // The floating origin (below traffic) shifts the pool's container.
+    Veloq_FixFloatingOrigin::SetTrafficContainerQuery([]() -> eng::Transform* {
+        Veloq_TrafficPooling* pool = Instance();
+        return pool ? pool->container.get() : nullptr;
+    });
 }
 
 void Veloq_TrafficPooling::Start() {
