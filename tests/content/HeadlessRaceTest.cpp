@@ -154,7 +154,7 @@ TEST_F(HeadlessRaceTest, AFloatingOriginShiftKeepsTheRaceTogether) {
             }
             eng::RaycastHit hit;
             if (eng::Physics::Raycast(now.player + eng::Vector3{0.f, 1.f, 0.f}, eng::Vector3::down(), hit, 5.f,
-                                      1 << world_content::kAsphaltLayer)) {
+                                      1 << GameLayers::kAsphalt)) {
                 roadBelow = hit.distance;
             }
         }

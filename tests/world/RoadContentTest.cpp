@@ -35,7 +35,7 @@ TEST_F(RoadContentTest, EachThemeBuildsAFourLaneRoadWithGuardedEdges) {
         Veloq_RoadPooling& pool = Live(parts.pool);
         ASSERT_EQ(pool.pooledRoads.size(), 10u);
         EXPECT_EQ(pool.roadLengths, (std::vector<float>{60, 90})) << "measured from the asphalt";
-        EXPECT_EQ(eng::LayerMask::LayerToName(wc::kAsphaltLayer), "Asphalt");
+        EXPECT_EQ(eng::LayerMask::LayerToName(GameLayers::kAsphalt), "Asphalt");
         for (const RoadObjects& t : pool.roadObjects) EXPECT_FALSE(Live(t.roadObject).activeSelf());
 
         ASSERT_EQ(parts.lanes.size(), 4u);
@@ -44,7 +44,7 @@ TEST_F(RoadContentTest, EachThemeBuildsAFourLaneRoadWithGuardedEdges) {
         eng::Transform* piece = Live(pool.pooledRoads[0]).transform();
         eng::Transform* asphalt = Part(piece, "Asphalt");
         ASSERT_NE(asphalt, nullptr);
-        EXPECT_EQ(asphalt->gameObject()->layer(), wc::kAsphaltLayer);
+        EXPECT_EQ(asphalt->gameObject()->layer(), GameLayers::kAsphalt);
         EXPECT_FALSE(Live(asphalt->GetComponent<eng::BoxCollider>()).isTrigger());
 
         for (const char* side : {"Left", "Right"}) {

@@ -73,7 +73,7 @@ void BuildCamera(const RaceSceneSetup& setup, const Vector3& spawn) {
     camera->backgroundColor = setup.sky;
     cameraObject->AddComponent<eng::AudioListener>();
     auto* chase = cameraObject->AddComponent<BikeCamera>();
-    chase->lineOfSightMask = eng::LayerMask(1 << world_content::kSceneryLayer);
+    chase->lineOfSightMask = eng::LayerMask(1 << GameLayers::kScenery);
 }
 
 // The mode the race controller will race in: the stored one when it names a

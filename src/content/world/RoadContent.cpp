@@ -60,8 +60,8 @@ void AddMarkings(eng::Transform* piece, float length, const std::shared_ptr<eng:
         yellow.AddGridBox({x, y, length * 0.5f}, {0.12f, kMarkingHeight, length}, kRoadCell, kYellowPaint);
     }
 
-    AddDrawnPart(piece, "Lane Markings", white.Finish(), surface, kAsphaltLayer);
-    AddDrawnPart(piece, "Centre Line", yellow.Finish(), surface, kAsphaltLayer);
+    AddDrawnPart(piece, "Lane Markings", white.Finish(), surface, GameLayers::kAsphalt);
+    AddDrawnPart(piece, "Centre Line", yellow.Finish(), surface, GameLayers::kAsphalt);
 }
 
 void AddBarrier(eng::Transform* piece, float length, CollisionSide side, const std::shared_ptr<eng::Material>& look) {
@@ -71,13 +71,13 @@ void AddBarrier(eng::Transform* piece, float length, CollisionSide side, const s
     auto mesh = eng::MeshBuilder::Box({kBarrierWidth, kBarrierHeight, length}, kRoadCell);
     const float x = sign * (kBarrierInnerX + kBarrierWidth * 0.5f);
     eng::GameObject* barrier = AddDrawnPart(piece, std::string("Barrier ") + sideName, std::move(mesh), look,
-                                            kBarrierLayer, {x, kBarrierHeight * 0.5f, length * 0.5f});
+                                            GameLayers::kBarrier, {x, kBarrierHeight * 0.5f, length * 0.5f});
     AddBox(barrier, {kBarrierWidth, kBarrierHeight, length});
 
     // The trigger reaches a little into the barrier so a car pressed
     // against it is always inside.
     auto* trigger = eng::GameObject::Create(std::string("Barrier Trigger ") + sideName);
-    trigger->SetLayer(kBarrierLayer);
+    trigger->SetLayer(GameLayers::kBarrier);
     trigger->transform()->SetParent(piece, false);
     const float innerEdge = kBarrierInnerX + 0.15f;
     trigger->transform()->SetLocalPosition(
@@ -98,7 +98,7 @@ eng::GameObject* BuildPiece(RoadTheme theme, float length, uint32_t seed) {
     eng::GameObject* asphalt = AddDrawnPart(
         piece, "Asphalt",
         TintedBox({2.f * kAsphaltHalfWidth, kAsphaltThickness, length}, {0.17f, 0.17f, 0.19f}, kRoadCell),
-        surface, kAsphaltLayer, {0.f, -kAsphaltThickness * 0.5f, length * 0.5f});
+        surface, GameLayers::kAsphalt, {0.f, -kAsphaltThickness * 0.5f, length * 0.5f});
     AddBox(asphalt, {2.f * kAsphaltHalfWidth, kAsphaltThickness, length});
     AddMarkings(piece, length, surface);
 
@@ -124,9 +124,9 @@ std::string RoadTemplateName(RoadTheme theme, float length) {
 }
 
 void RegisterRoadLayers() {
-    eng::LayerMask::SetLayerName(kAsphaltLayer, kAsphaltLayerName);
-    eng::LayerMask::SetLayerName(kBarrierLayer, kBarrierLayerName);
-    eng::LayerMask::SetLayerName(kSceneryLayer, kSceneryLayerName);
+    eng::LayerMask::SetLayerName(GameLayers::kAsphalt, GameLayers::kAsphaltName);
+    eng::LayerMask::SetLayerName(GameLayers::kBarrier, GameLayers::kBarrierName);
+    eng::LayerMask::SetLayerName(GameLayers::kScenery, GameLayers::kSceneryName);
 }
 
 void RegisterRoadTemplates() {
@@ -171,7 +171,7 @@ RoadSceneParts BuildRoadPool(RoadTheme theme, int roadAmountInPool) {
     auto* pool = poolObject->AddComponent<Veloq_RoadPooling>();
     pool->roadAmountInPool = roadAmountInPool;
     pool->automaticRoadLength = true;
-    pool->asphaltLayer = eng::LayerMask(1 << kAsphaltLayer);
+    pool->asphaltLayer = eng::LayerMask(1 << GameLayers::kAsphalt);
     pool->bendController = bend;
     for (float length : kPieceLengths) {
         eng::GameObject* templ = eng::Instantiate(eng::TemplateRef{RoadTemplateName(theme, length)},

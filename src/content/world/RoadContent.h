@@ -1,5 +1,5 @@
 // The road of the race scenes as content: the highway's measurements that
-// other code reads (lanes, edges, layers), the road piece templates of each
+// other code reads (lanes, edges), the road piece templates of each
 // scenery theme, and the builders that put the road pool, the lane markers
 // and the floating origin into the scene being built.
 //
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "profile/GameLayers.h"
 
 namespace eng {
 class GameObject;
@@ -44,24 +45,14 @@ inline constexpr float kBarrierHeight = 1.1f;
 // Lanes at or left of this x carry oncoming traffic in two-way races.
 inline constexpr float kOncomingMaxX = 0.f;
 
-// --- layers ---------------------------------------------------------------------
-// The road pool measures pieces by the asphalt layer; the barriers have a
-// layer of their own so probes can tell them from the road; scenery (the
-// chase camera's line-of-sight blockers) has another.
-inline constexpr int kAsphaltLayer = 10;
-inline constexpr int kBarrierLayer = 11;
-inline constexpr int kSceneryLayer = 12;
-inline constexpr const char* kAsphaltLayerName = "Asphalt";
-inline constexpr const char* kBarrierLayerName = "RoadBarrier";
-inline constexpr const char* kSceneryLayerName = "Scenery";
-
 // --- pieces -----------------------------------------------------------------------
 enum class RoadTheme { City = 0, Coast = 1 };
 inline constexpr float kShortPieceLength = 60.f;
 inline constexpr float kLongPieceLength = 90.f;
 inline constexpr std::array<float, 2> kPieceLengths{kShortPieceLength, kLongPieceLength};
 
-// Names the layers above (safe to call again).
+// Names the road's layers (GameLayers: asphalt, barrier, scenery; safe to
+// call again).
 void RegisterRoadLayers();
 // Registers every piece template of every theme with eng::Templates (and
 // the layers). Safe to call again; templates already registered are kept.

@@ -52,7 +52,7 @@ void AddVerge(eng::Transform* piece, const std::string& name, float innerX, floa
     const float width = std::abs(outerX - innerX);
     const float centreX = (innerX + outerX) * 0.5f;
     eng::GameObject* slab = AddDrawnPart(piece, name, TintedBox({width, thickness, length}, color, cellSize), look,
-                                         kSceneryLayer, {centreX, topY - thickness * 0.5f, length * 0.5f});
+                                         GameLayers::kScenery, {centreX, topY - thickness * 0.5f, length * 0.5f});
     AddBox(slab, {width, thickness, length});
 }
 
@@ -97,17 +97,17 @@ const eng::GameObject* AddLamps(eng::Transform* piece, float length, bool left, 
         }
     }
     if (metal.empty()) return nullptr;
-    AddDrawnPart(piece, "Lamp Posts", metal.Finish(), look, kSceneryLayer);
+    AddDrawnPart(piece, "Lamp Posts", metal.Finish(), look, GameLayers::kScenery);
 
     MeshBatch glow("Lamp Heads");
     for (const eng::Vector3& at : heads) glow.AddBox(at, {0.6f, 0.2f, 0.35f});
     eng::GameObject* glowPart = AddDrawnPart(piece, "Lamp Heads", glow.Finish(),
-                                             MakeMaterial("Lamp Glow", lightColor, lightColor), kSceneryLayer);
+                                             MakeMaterial("Lamp Glow", lightColor, lightColor), GameLayers::kScenery);
     auto* glowRenderer = glowPart->GetComponent<eng::MeshRenderer>();
     LampsOutByDay* daylight = nullptr;
     for (size_t i = 0; i < heads.size(); ++i) {
         eng::GameObject* head = eng::GameObject::Create("Lamp Head " + std::to_string(i));
-        head->SetLayer(kSceneryLayer);
+        head->SetLayer(GameLayers::kScenery);
         head->transform()->SetParent(piece, false);
         head->transform()->SetLocalPosition(heads[i]);
         auto* light = head->AddComponent<eng::Light>(eng::LightType::Point);
@@ -197,10 +197,10 @@ std::vector<const eng::GameObject*> BuildCityScenery(eng::Transform* piece, floa
     MeshBatch windows("Windows");
     AddBuildings(blocks, windows, dice, -1.f, length);
     AddBuildings(blocks, windows, dice, 1.f, length);
-    AddDrawnPart(piece, "Buildings", blocks.Finish(), look, kSceneryLayer);
+    AddDrawnPart(piece, "Buildings", blocks.Finish(), look, GameLayers::kScenery);
     if (!windows.empty()) {
         AddDrawnPart(piece, "Windows", windows.Finish(),
-                     MakeMaterial("Window Light", {0.95f, 0.85f, 0.6f}, {0.55f, 0.48f, 0.3f}), kSceneryLayer);
+                     MakeMaterial("Window Light", {0.95f, 0.85f, 0.6f}, {0.55f, 0.48f, 0.3f}), GameLayers::kScenery);
     }
     std::vector<const eng::GameObject*> held;
     if (const eng::GameObject* glow = AddLamps(piece, length, true, true, {1.f, 0.86f, 0.62f}, look)) held.push_back(glow);
@@ -226,10 +226,10 @@ std::vector<const eng::GameObject*> BuildCoastScenery(eng::Transform* piece, flo
         AddPalm(trunks, leaves, dice, {dice.Range(10.5f, 16.f), 0.f, z});
         if (dice.Chance(0.5f)) AddRock(rocks, dice, {dice.Range(18.f, 30.f), 0.f, z + dice.Range(-3.f, 3.f)}, 1.6f);
     }
-    if (!rocks.empty()) AddDrawnPart(piece, "Rocks", rocks.Finish(), look, kSceneryLayer);
+    if (!rocks.empty()) AddDrawnPart(piece, "Rocks", rocks.Finish(), look, GameLayers::kScenery);
     if (!trunks.empty()) {
-        AddDrawnPart(piece, "Palm Trunks", trunks.Finish(), look, kSceneryLayer);
-        AddDrawnPart(piece, "Palm Leaves", leaves.Finish(), look, kSceneryLayer);
+        AddDrawnPart(piece, "Palm Trunks", trunks.Finish(), look, GameLayers::kScenery);
+        AddDrawnPart(piece, "Palm Leaves", leaves.Finish(), look, GameLayers::kScenery);
     }
     std::vector<const eng::GameObject*> held;
     if (const eng::GameObject* glow = AddLamps(piece, length, false, true, {0.95f, 0.9f, 0.75f}, look)) held.push_back(glow);

@@ -80,7 +80,7 @@ std::shared_ptr<eng::Material> MakeMaterial(const std::string& name, const Color
 
 eng::GameObject* AddPart(eng::GameObject* parent, const std::string& name, const Vector3& localPos) {
     auto* go = eng::GameObject::Create(name);
-    go->SetLayer(TrafficContent::TrafficCarLayer);
+    go->SetLayer(GameLayers::kTrafficCar);
     go->transform()->SetParent(parent->transform(), false);
     go->transform()->SetLocalPosition(localPos);
     return go;
@@ -144,7 +144,7 @@ struct SharedMeshes {
 
 eng::GameObject* BuildCar(const CarDesign& d, const SharedMeshes& meshes) {
     auto* root = eng::GameObject::Create(d.name);
-    root->SetLayer(TrafficContent::TrafficCarLayer);
+    root->SetLayer(GameLayers::kTrafficCar);
 
     const float w = d.body.x, h = d.body.y, l = d.body.z;
     const float bottom = d.clearance;
@@ -252,17 +252,17 @@ std::vector<float> TrafficContent::DefaultLaneX() { return {-5.25f, -1.75f, 1.75
 
 bool TrafficContent::Register() {
     bool ok = true;
-    if (eng::LayerMask::LayerToName(TrafficCarLayer) != TrafficCarLayerName &&
-        !eng::LayerMask::SetLayerName(TrafficCarLayer, TrafficCarLayerName)) {
+    if (eng::LayerMask::LayerToName(GameLayers::kTrafficCar) != GameLayers::kTrafficCarName &&
+        !eng::LayerMask::SetLayerName(GameLayers::kTrafficCar, GameLayers::kTrafficCarName)) {
         ok = false;
     }
-    if (eng::LayerMask::NameToLayer(TrafficCarVolumeLayerName) < 0) {
+    if (eng::LayerMask::NameToLayer(GameLayers::kTrafficCarVolumeName) < 0) {
         // Any free user layer will do: the volumes are found by name.
-        int free = eng::LayerMask::LayerToName(TrafficCarVolumeLayer).empty() ? TrafficCarVolumeLayer : -1;
+        int free = eng::LayerMask::LayerToName(GameLayers::kTrafficCarVolume).empty() ? GameLayers::kTrafficCarVolume : -1;
         for (int layer = 13; layer < 32 && free < 0; ++layer) {
             if (eng::LayerMask::LayerToName(layer).empty()) free = layer;
         }
-        if (free < 0 || !eng::LayerMask::SetLayerName(free, TrafficCarVolumeLayerName)) {
+        if (free < 0 || !eng::LayerMask::SetLayerName(free, GameLayers::kTrafficCarVolumeName)) {
             eng::Debug::LogError("No free layer for the traffic look-ahead volumes");
             ok = false;
         }

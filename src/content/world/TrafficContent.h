@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "profile/GameLayers.h"
 
 namespace eng {
 class Transform;
@@ -34,14 +35,7 @@ class Veloq_TrafficPooling;
 
 class TrafficContent {
 public:
-    // Layer 8 is the traffic layer; the game properties' trafficCarsLayer
-    // mask (256) names it too.
-    static constexpr int TrafficCarLayer = 8;
-    static constexpr const char* TrafficCarLayerName = "TrafficCar";
-    // The look-ahead zones get a layer of their own so that the player's
-    // probes on the traffic layer never meet them.
-    static constexpr int TrafficCarVolumeLayer = 9;
-    static constexpr const char* TrafficCarVolumeLayerName = "TrafficCarVolume";
+    // The cars' layers are GameLayers::kTrafficCar and kTrafficCarVolume.
     static constexpr const char* EngineClipName = "Veloq_TrafficEngine";
 
     static constexpr const char* CarTemplate = "Veloq_TrafficCar_Car";

@@ -18,6 +18,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "profile/GameLayers.h"
 #include "profile/Veloq_SkorvaneProperties.h"
 #include "race/Veloq_CreateAudioSource.h"
 #include "race/Veloq_GamePlayHandler.h"
@@ -141,7 +142,7 @@ void Veloq_TrafficCar::MoveToTrafficLayers() {
         for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetLayer(trafficLayer_);
     }
     if (eng::BoxCollider* zone = triggerVolume.get()) {
-        const int volumeLayer = eng::LayerMask::NameToLayer("TrafficCarVolume");
+        const int volumeLayer = eng::LayerMask::NameToLayer(GameLayers::kTrafficCarVolumeName);
         if (volumeLayer >= 0) {
             zone->gameObject()->SetLayer(volumeLayer);
         } else {

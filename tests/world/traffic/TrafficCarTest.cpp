@@ -31,7 +31,7 @@ protected:
 
 TEST_F(TrafficCarTest, CreationBuildsTheLookAheadZoneLayersBodyAndEngineSound) {
     MakePool();
-    const int trafficLayer = TrafficContent::TrafficCarLayer;
+    const int trafficLayer = GameLayers::kTrafficCar;
     const int volumeLayer = eng::LayerMask::NameToLayer("TrafficCarVolume");
     ASSERT_GE(volumeLayer, 0);
     ASSERT_NE(volumeLayer, trafficLayer);
