@@ -21,11 +21,3 @@ function(veloq_test)
     PROPERTIES ENVIRONMENT "VELOQ_ASSET_DIR=${VELOQ_ASSET_DIR}")
 endfunction()
 
-# Adds every listed sub-folder that already has a CMakeLists.txt.
-macro(veloq_add_existing_subdirs)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endmacro()
