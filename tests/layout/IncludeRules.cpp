@@ -52,9 +52,7 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-bool IsHeader(const std::string& path) {
-    return path.ends_with(".h") || path.ends_with(".hpp");
-}
+bool IsHeader(const std::string& path) { return path.ends_with(".h") || path.ends_with(".hpp"); }
 
 void FindCycles(const Rules& rules, std::vector<std::string>& errors) {
     std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
@@ -165,7 +163,8 @@ std::vector<std::string> Check(const Rules& rules, const std::vector<SourceFile>
         const std::string from = FolderOf(f.path);
         const bool known = rules.allowed.count(from) > 0;
         if (!known && unknownFolders.insert(from).second) {
-            problems.push_back("src/" + from + "/ has no row in docs/dependencies.md: add one naming what it may include");
+            problems.push_back("src/" + from +
+                               "/ has no row in docs/dependencies.md: add one naming what it may include");
         }
         std::stringstream in(f.text);
         std::string line;
@@ -192,14 +191,13 @@ std::vector<std::string> Check(const Rules& rules, const std::vector<SourceFile>
                                        "\"); see docs/dependencies.md");
                 }
                 if (auto device = deviceHeaders.find(resolved); device != deviceHeaders.end()) {
-                    problems.push_back(where + resolved + " includes " + device->second +
-                                       " and is private to src/" + to + "/");
+                    problems.push_back(where + resolved + " includes " + device->second + " and is private to src/" +
+                                       to + "/");
                 }
             } else if (std::regex_search(line, m, angled)) {
                 for (const Library& lib : rules.libraries) {
-                    const bool matches = std::any_of(lib.prefixes.begin(), lib.prefixes.end(), [&](const std::string& p) {
-                        return m[1].str().rfind(p, 0) == 0;
-                    });
+                    const bool matches = std::any_of(lib.prefixes.begin(), lib.prefixes.end(),
+                                                     [&](const std::string& p) { return m[1].str().rfind(p, 0) == 0; });
                     if (matches && !lib.folders.count(from)) {
                         problems.push_back(where + from + " -> " + lib.name + " (<" + m[1].str() +
                                            ">) is not allowed; see docs/dependencies.md");

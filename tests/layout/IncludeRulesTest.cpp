@@ -54,8 +54,9 @@ TEST(IncludeRules, FlagsEachForbiddenArrowWithItsFileAndLine) {
     const Rules rules = ParseRules(kTable);
     const std::vector<Case> cases = {
         {"allowed directly, through another folder, and inside the folder",
-         Tree({{"race/hud/Hud.cpp", "#include \"race/Session.h\"\n#include \"engine/core/Object.h\"\n"
-                                    "#include \"race/hud/Hud.h\"\n#include \"Local.h\"\n"},
+         Tree({{"race/hud/Hud.cpp",
+                "#include \"race/Session.h\"\n#include \"engine/core/Object.h\"\n"
+                "#include \"race/hud/Hud.h\"\n#include \"Local.h\"\n"},
                {"race/hud/Hud.h", ""},
                {"race/hud/Local.h", ""},
                {"race/Session.h", ""},
