@@ -19,6 +19,11 @@ std::string HelpText() {
            "  --autopilot          let the autopilot ride (the default in headless runs)\n"
            "  --no-autopilot       nobody rides: the bike rolls on its launch speed\n"
            "  --slow               autopilot holds the speed below 80 once the bomb is armed\n"
+           "  --on-result B        the autopilot's button on a result panel: next, menu, retry or\n"
+           "                       triple (the rewarded x3 coins; default next); a headless run\n"
+           "                       ends once that button's scene has loaded\n"
+           "  --on-timeout A       the autopilot's answer to the time-out panel: wait (let its\n"
+           "                       countdown run out; the default), decline or more-time (its ad)\n"
            "  --seconds N          stop after N seconds of game time (default: when the race ends)\n"
            "  --frame-time S       headless frame time in seconds (default 1/60)\n"
            "  --screenshot FILE    draw offscreen and write the last frame as a PNG\n"
@@ -90,6 +95,20 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.autopilot = false;
         } else if (a == "--slow") {
             o.slow = true;
+        } else if (a == "--on-result") {
+            auto* v = value("--on-result");
+            if (!v) return std::nullopt;
+            if (!AutopilotRider::ParseResultChoice(*v, o.onResult)) {
+                error = "--on-result takes next, menu, retry or triple";
+                return std::nullopt;
+            }
+        } else if (a == "--on-timeout") {
+            auto* v = value("--on-timeout");
+            if (!v) return std::nullopt;
+            if (!AutopilotRider::ParseTimeOutChoice(*v, o.onTimeOut)) {
+                error = "--on-timeout takes wait, decline or more-time";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             auto* v = value("--screenshot");
             if (!v) return std::nullopt;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/race/AutopilotRider.h"
+
 namespace app {
 
 struct Options {
@@ -19,6 +21,9 @@ struct Options {
     std::optional<int> car;           // the stored bike when not given
     bool autopilot = true;            // headless runs ride themselves
     bool slow = false;
+    // The autopilot's press on a result panel and its answer to a time-out.
+    AutopilotRider::ResultChoice onResult = AutopilotRider::ResultChoice::Next;
+    AutopilotRider::TimeOutChoice onTimeOut = AutopilotRider::TimeOutChoice::Wait;
     float seconds = 0.f;       // 0 = until the race ends
     float frameSeconds = 1.f / 60.f;
     std::string screenshot;    // write a PNG of the last frame here

@@ -1,11 +1,8 @@
 #include "app/WindowedGame.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "app/MenuStandIn.h"
@@ -25,14 +22,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui_draw/AdOverlay.h"
 #include "engine/ui_draw/UiDrawer.h"
+#include "engine/window/Window.h"
 #include "engine/window/WindowedDriver.h"
-#include "options/RaceCanvas.h"
 #include "profile/PrefKeys.h"
 #include "profile/Veloq_PlayerCars.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "race/Veloq_PlayerHandler.h"
-#include "race/hud/Veloq_UIGameplayPanel.h"
-#include "vehicle/Drivo_InputManager.h"
 #include "world/Veloq_RoadPooling.h"
 
 namespace app {
@@ -43,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 
 // A frame longer than this (a stall, a window drag) advances no further.
 constexpr float kLongestFrame = 0.25f;
+// Real seconds the autopilot leaves a panel up before it presses on it.
+constexpr float kPanelReadSeconds = 1.5f;
 
 }  // namespace
 
@@ -114,9 +111,8 @@ bool WindowedGame::Open(std::string* error) {
     }
     // Without a display SDL falls back to its offscreen driver by itself: a
     // window nobody can see or close is no game to play.
-    const char* video = SDL_GetCurrentVideoDriver();
-    if (!screenshotRun && video && (std::string_view(video) == "offscreen" || std::string_view(video) == "dummy")) {
-        why = "there is no display (SDL's " + std::string(video) + " video driver was chosen)";
+    if (!screenshotRun && eng::Window::headlessVideoDriver()) {
+        why = "there is no display (SDL's " + eng::Window::videoDriver() + " video driver was chosen)";
         if (error) *error = why;
         driver_.reset();
         return false;
@@ -136,34 +132,24 @@ bool WindowedGame::Open(std::string* error) {
 
 void WindowedGame::PrepareScene(int buildIndex) {
     if (!race_content::FindRaceScene(buildIndex)) return;
-    // Race scenes that bring their own canvas keep it.
-    if (!eng::FindObjectOfType<Veloq_UIGameplayPanel>(true)) {
-        BuildRaceCanvas();
-        eng::Debug::Log("Windowed game: the race canvas was added to scene " + std::to_string(buildIndex));
-    }
-    if (!eng::FindObjectOfType<Drivo_InputManager>(true)) {
-        eng::GameObject::Create("InputManager")->AddComponent<Drivo_InputManager>();
-    }
     if (options_.seed) {
         if (Veloq_RoadPooling* roads = Veloq_RoadPooling::Instance()) roads->SeedBendRandom(*options_.seed);
     }
     if (options_.autopilot) {
-        // The autopilot rides for the player, who has nothing to learn from
-        // the tutorial over the road; it is marked seen, as the first touch
-        // of a control would.
-        eng::Prefs::SetInt(PrefKeys::Tutorials, 1);
+        // It works the race's own HUD and panels, as a player would.
         auto* rider = eng::GameObject::Create("Autopilot")->AddComponent<AutopilotRider>();
         rider->slow = options_.slow;
-        // The HUD's buttons and panels do their own work here.
-        rider->standInForHud = false;
+        rider->onResult = options_.onResult;
+        rider->onTimeOut = options_.onTimeOut;
+        // Long enough for a watcher to read each panel before it is answered.
+        rider->reactionSeconds = kPanelReadSeconds;
     }
 }
 
 void WindowedGame::PauseWhenFocusIsLost() {
     eng::Window* window = driver_ ? driver_->window() : nullptr;
     if (!window || window->offscreen()) return;
-    const bool focused =
-        (SDL_GetWindowFlags(static_cast<SDL_Window*>(window->sdlWindow())) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    const bool focused = window->hasFocus();
     const bool lost = hadFocus_ && !focused;
     hadFocus_ = focused;
     if (!lost) return;
@@ -181,8 +167,7 @@ void WindowedGame::PauseWhenFocusIsLost() {
 void WindowedGame::ReportBackground() {
     eng::Window* window = driver_ ? driver_->window() : nullptr;
     if (!window || window->offscreen()) return;
-    const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(window->sdlWindow()));
-    const bool background = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    const bool background = window->minimised() || window->hidden();
     if (background != eng::Application::isPaused()) {
         eng::Debug::Log(background ? "Windowed game: the window went to the background"
                                    : "Windowed game: the window came back from the background");

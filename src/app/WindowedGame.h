@@ -13,13 +13,15 @@
 // time is reached. Progress is never at risk when the window closes: the
 // preference store writes every change through at once.
 //
-// Every race scene loaded, the first and every replay, gets what the
-// windowed game needs if the scene does not bring it itself: the race
-// canvas (HUD, touch controls, pause menu: Esc pauses), the keyboard and
-// gamepad manager, and, when asked for, the autopilot rider (which then
-// leaves the HUD's work to the HUD). A race in progress pauses when the
-// window loses the focus; minimising or hiding the window also tells the
-// game it went to the background (Application::applicationPaused).
+// The race scenes bring the whole race, its HUD, panels, pause menu (Esc
+// pauses) and keyboard and gamepad manager included; the window adds only
+// its devices: the GL renderer, OpenAL, the overlay drawing of the canvases
+// and the ads, focus and background handling. Every race scene loaded, the
+// first and every replay, gets the autopilot rider when asked for (it rides
+// and works the HUD's buttons as a player would, pressing the onResult
+// button on a result panel). A race in progress pauses when the window
+// loses the focus; minimising or hiding the window also tells the game it
+// went to the background (Application::applicationPaused).
 //
 // Screenshot runs (screenshotPath set) draw offscreen with SDL's offscreen
 // video driver (no display needed), advance a fixed 1/60 s per frame for
@@ -33,6 +35,7 @@
 #include <optional>
 #include <string>
 
+#include "content/race/AutopilotRider.h"
 #include "engine/core/Event.h"
 #include "profile/SharedTypes.h"
 
@@ -51,6 +54,8 @@ struct WindowedGameOptions {
     std::optional<int> carIndex;
     bool autopilot = false;
     bool slow = false;
+    AutopilotRider::ResultChoice onResult = AutopilotRider::ResultChoice::Next;
+    AutopilotRider::TimeOutChoice onTimeOut = AutopilotRider::TimeOutChoice::Wait;
     std::optional<uint32_t> seed;
     // Game seconds before the run ends by itself; 0 = never.
     float seconds = 0.f;
@@ -84,7 +89,7 @@ public:
 
 private:
     bool CheckOptions(std::string& error) const;
-    // What a loaded race scene needs in a window (see above).
+    // The autopilot on a loaded race scene, when asked for (see above).
     void PrepareScene(int buildIndex);
     // Switching to another window mid-race pauses it, as players expect;
     // only a change from focused to unfocused counts, so a window that

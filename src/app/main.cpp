@@ -61,6 +61,8 @@ int RunHeadless(const app::Options& opt) {
     race.carIndex = opt.car;
     race.autopilot = opt.autopilot;
     race.slow = opt.slow;
+    race.onResult = opt.onResult;
+    race.onTimeOut = opt.onTimeOut;
     if (opt.seed) race.seed = *opt.seed;
     if (opt.seconds > 0.f) race.timeLimitSeconds = opt.seconds;
     race.frameSeconds = opt.frameSeconds;
@@ -88,6 +90,8 @@ int RunWindowed(const app::Options& opt, const std::vector<std::string>& args) {
     const bool askedForAutopilot = std::find(args.begin(), args.end(), "--autopilot") != args.end();
     w.autopilot = opt.autopilot && (askedForAutopilot || !opt.screenshot.empty());
     w.slow = opt.slow;
+    w.onResult = opt.onResult;
+    w.onTimeOut = opt.onTimeOut;
     if (opt.seed) w.seed = *opt.seed;
     w.seconds = opt.seconds;
 

@@ -31,7 +31,11 @@ void Veloq_QualitySettingsApplier::OnDestroy() {
     if (instance_.get() == this) instance_.reset();
 }
 
-void Veloq_QualitySettingsApplier::Start() { Check(); }
+void Veloq_QualitySettingsApplier::Start() {
+    applyingAtStart_ = true;
+    Check();
+    applyingAtStart_ = false;
+}
 
 void Veloq_QualitySettingsApplier::OnEnable() {
     changed_ = Veloq_UIOptionsManager::OnOptionsChanged.Subscribe([this] { Check(); });
@@ -66,7 +70,12 @@ void Veloq_QualitySettingsApplier::Check() {
         camera->farClipPlane =
             static_cast<float>(eng::Prefs::GetInt(PrefKeys::DrawDistance, PrefKeys::DrawDistanceDefault));
     }
-    eng::AudioListener::SetVolume(eng::Prefs::GetFloat(PrefKeys::MasterVolume, PrefKeys::MasterVolumeDefault));
+    // A race fades its sound in from silence up to this same stored volume;
+    // setting it at the race's start would cut the fade short, so there the
+    // race keeps the listener. Any later change of the options applies at once.
+    if (!applyingAtStart_ || !Veloq_GamePlayHandler::Instance()) {
+        eng::AudioListener::SetVolume(eng::Prefs::GetFloat(PrefKeys::MasterVolume, PrefKeys::MasterVolumeDefault));
+    }
 
     const float music = eng::Prefs::GetFloat(PrefKeys::MusicVolume, PrefKeys::MusicVolumeDefault);
     if (eng::GameObject* menuMusic = eng::GameObject::Find(MenuSoundtrackName)) {

@@ -33,6 +33,8 @@ public:
     // The remembered instance, else the one found in the scene (remembered).
     static Veloq_QualitySettingsApplier* Instance();
 
+    // Puts every stored option into effect. At start in a race scene the
+    // listener volume is left to the race's fade-in, whose target it is.
     void Check();
 
     // Anti-aliasing samples of engine level 0..3 (what choosing the level
@@ -49,5 +51,6 @@ protected:
 
 private:
     eng::Subscription changed_;
+    bool applyingAtStart_ = false;
     static inline eng::Ref<Veloq_QualitySettingsApplier> instance_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "content/race/AutopilotRider.h"
 #include "content/race/RaceContent.h"
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -18,6 +21,10 @@
 #include "profile/Veloq_API.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "race/Veloq_PlayerHandler.h"
+#include "race/hud/FailPanel.h"
+#include "race/hud/TimeOutPanel.h"
+#include "race/hud/Veloq_UIGameplayPanel.h"
+#include "rewards/AdsUtil.h"
 #include "world/Veloq_FixFloatingOrigin.h"
 #include "world/Veloq_RoadPooling.h"
 #include "world/traffic/Veloq_TrafficCar.h"
@@ -279,33 +286,60 @@ TEST_F(HeadlessRaceTest, TwoWayTrafficKeepsItsLanesAndOncomingTimeCountsOnTheLef
     EXPECT_GT(s.oppositeLaneSeconds, 0.f) << json;
 }
 
-TEST_F(HeadlessRaceTest, ATimeOutFailsTheRaceOnlyOnceMoreTimeIsDeclined) {
-    // Level 20: 5000 m in 40 s, out of any bike's reach.
-    HeadlessRaceOptions o = Race(Mode::OneWay, 20, 80.f);
-    float firstTimeOut = -1.f, failedAt = -1.f;
-    bool frozeThrough = true;
-    eng::Subscription timeOut = Veloq_PlayerHandler::OnTimeOut.Subscribe([&] {
-        if (firstTimeOut < 0.f) firstTimeOut = eng::Time::unscaledTime();
-    });
-    eng::Subscription fail =
-        Veloq_PlayerHandler::OnFail.Subscribe([&](bool, int, int) { failedAt = eng::Time::unscaledTime(); });
-    o.afterFrame = [&] {
-        if (firstTimeOut >= 0.f && failedAt < 0.f && eng::Time::timeScale() != 0.f) frozeThrough = false;
+TEST_F(HeadlessRaceTest, ATimeOutShowsItsPanelAndFailsByItsCountdownOrItsButton) {
+    using Answer = AutopilotRider::TimeOutChoice;
+    struct Case {
+        const char* name;
+        bool autopilot;
+        Answer answer;
+        float secondsToFail;  // real seconds from the time-out to the fail
     };
-    HeadlessRaceSummary s = RunHeadlessRace(o);
-    EXPECT_EQ(s.result, "fail") << SummaryJson(s);
-    EXPECT_EQ(s.timeOuts, 1);
-    ASSERT_GE(firstTimeOut, 0.f);
-    EXPECT_NEAR(failedAt - firstTimeOut, 5.f, 2.f / 60.f);
-    EXPECT_TRUE(frozeThrough) << "the game ran on during the time-out offer";
-    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
-
-    // Nobody to decline: the race waits in its time-out until the limit.
-    ResetWorld();
-    o = Race(Mode::OneWay, 20, 60.f);
-    o.autopilot = false;
-    s = RunHeadlessRace(o);
-    EXPECT_EQ(s.result, "timeout") << SummaryJson(s);
+    const Case cases[] = {
+        {"the countdown runs out under the autopilot", true, Answer::Wait, TimeOutPanel::CountdownSeconds},
+        {"the autopilot declines", true, Answer::Decline, 0.5f},
+        {"nobody rides, the countdown runs out", false, Answer::Wait, TimeOutPanel::CountdownSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetWorld();
+        // Level 20: 5000 m in 40 s, out of any bike's reach.
+        HeadlessRaceOptions o = Race(Mode::OneWay, 20, 80.f);
+        o.autopilot = c.autopilot;
+        o.onTimeOut = c.answer;
+        float firstTimeOut = -1.f, failedAt = -1.f;
+        bool frozeThrough = true, panelShown = false;
+        int failReward = -1;
+        eng::Subscription timeOut = Veloq_PlayerHandler::OnTimeOut.Subscribe([&] {
+            if (firstTimeOut < 0.f) firstTimeOut = eng::Time::unscaledTime();
+        });
+        eng::Subscription fail =
+            Veloq_PlayerHandler::OnFail.Subscribe([&](bool, int, int) { failedAt = eng::Time::unscaledTime(); });
+        o.afterFrame = [&] {
+            if (firstTimeOut >= 0.f && failedAt < 0.f) {
+                if (eng::Time::timeScale() != 0.f) frozeThrough = false;
+                const auto* panel = eng::FindObjectOfType<TimeOutPanel>();
+                if (panel && panel->gameObject()->activeInHierarchy()) panelShown = true;
+            }
+            if (const auto* panel = eng::FindObjectOfType<FailPanel>()) failReward = panel->reward;
+        };
+        const HeadlessRaceSummary s = RunHeadlessRace(o);
+        const std::string json = SummaryJson(s);
+        EXPECT_EQ(s.result, "fail") << json;
+        EXPECT_EQ(s.timeOuts, 1) << json;
+        EXPECT_TRUE(panelShown);
+        ASSERT_GE(firstTimeOut, 0.f);
+        EXPECT_NEAR(failedAt - firstTimeOut, c.secondsToFail, 2.f / 60.f) << json;
+        EXPECT_TRUE(frozeThrough) << "the game ran on during the time-out offer";
+        EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
+        if (c.autopilot) {
+            // The fail panel pays what it shows when its RETRY is pressed.
+            ASSERT_GE(failReward, 0) << json;
+            EXPECT_EQ(s.resultButton, "RestartButton") << json;
+            EXPECT_EQ(s.coinsCredited, failReward) << json;
+        } else {
+            EXPECT_EQ(s.coinsCredited, 0) << "nobody pressed a button, nothing was paid";
+        }
+    }
 }
 
 TEST_F(HeadlessRaceTest, WithoutWorkingAdsATimedOutRaceStillEndsAndNothingIsGranted) {
@@ -331,25 +365,132 @@ TEST_F(HeadlessRaceTest, WithoutWorkingAdsATimedOutRaceStillEndsAndNothingIsGran
         eng::AdServices::InstallMediation(std::make_unique<eng::SimulatedAdNetwork>(net, 5));
 
         // Level 20 cannot be finished in its 40 s: the race times out and the
-        // autopilot asks for more time with a rewarded ad. The limit leaves
-        // room for the halfway bonus (+15 s), which a quick bike earns first.
+        // autopilot asks for more time with the panel's rewarded-ad button.
+        // The limit leaves room for the halfway bonus (+15 s), which a quick
+        // bike earns first.
         HeadlessRaceOptions o = Race(Mode::OneWay, 20, 100.f);
-        o.askForMoreTime = true;
+        o.onTimeOut = AutopilotRider::TimeOutChoice::MoreTime;
+        int failReward = 0;
+        o.afterFrame = [&] {
+            if (const auto* panel = eng::FindObjectOfType<FailPanel>()) failReward = panel->reward;
+        };
         const HeadlessRaceSummary s = RunHeadlessRace(o);
-        const AutopilotRider& rider = Live(eng::FindObjectOfType<AutopilotRider>(), "autopilot");
+        const std::string json = SummaryJson(s);
         const int rewards = eng::Prefs::GetInt(AdsUtil::RewardAdCountKey, 0);
-        EXPECT_EQ(s.coinsCredited, 0);
+        const auto asked = std::count(s.pressed.begin(), s.pressed.end(), "AddTimeButton");
+        // Only the fail panel's own pay, if it came up.
+        EXPECT_EQ(s.coinsCredited, failReward) << json;
         if (c.working) {
             // The offer works: time was bought and the race ran into another time-out.
-            EXPECT_GE(rider.timeBought, 1);
             EXPECT_GE(rewards, 1);
-            EXPECT_GE(s.timeOuts, 2) << SummaryJson(s);
+            EXPECT_GE(s.timeOuts, 2) << json;
+            EXPECT_GE(asked, 2) << json;
         } else {
-            EXPECT_EQ(s.result, "fail") << SummaryJson(s);
-            EXPECT_EQ(s.timeOuts, 1);
-            EXPECT_EQ(rider.declines, 1);
-            EXPECT_EQ(rider.timeBought, 0);
+            EXPECT_EQ(s.result, "fail") << json;
+            EXPECT_EQ(s.timeOuts, 1) << json;
+            EXPECT_EQ(asked, 1) << json;
             EXPECT_EQ(rewards, 0);
+        }
+    }
+}
+
+TEST_F(HeadlessRaceTest, AWonRacePaysWhatItsPanelCreditsForTheButtonPressed) {
+    using Choice = AutopilotRider::ResultChoice;
+    struct Case {
+        const char* name;
+        Choice choice;
+        float fillRate;        // of the simulated network
+        const char* button;    // the press that left the panel
+        int factor;            // coins credited per coin announced
+        int levelAfter;
+        bool toMenu;
+    };
+    const Case cases[] = {
+        {"next level", Choice::Next, 1.f, "NextLevelButton", 1, 1, false},
+        {"again", Choice::Retry, 1.f, "AgainButton", 1, 0, false},
+        {"main menu", Choice::Menu, 1.f, "WinMenuButton", 1, 1, true},
+        {"x3 after a rewarded ad", Choice::Triple, 1.f, "WinTripleCoinButton", 3, 0, true},
+        {"x3 without an ad to show", Choice::Triple, 0.f, "NextLevelButton", 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetWorld();
+        eng::SimulatedNetworkSettings net = eng::SimulatedNetworkSettings::LoadOrDefault();
+        net.fillRate = c.fillRate;
+        net.displayFailureRate = 0.f;
+        net.loadLatencySeconds = 0.5f;
+        net.rewardedLengthSeconds = 2.f;
+        eng::AdServices::InstallMediation(std::make_unique<eng::SimulatedAdNetwork>(net, 5));
+        HeadlessRaceOptions o = Race(Mode::OneWay, 0, 90.f);
+        o.onResult = c.choice;
+        const int before = Veloq_API::GetCurrency();
+        const HeadlessRaceSummary s = RunHeadlessRace(o);
+        const std::string json = SummaryJson(s);
+
+        ASSERT_EQ(s.result, "win") << json;
+        ASSERT_GT(s.winCoins, 0) << json;
+        EXPECT_EQ(s.resultButton, c.button) << json;
+        EXPECT_EQ(s.coinsCredited, c.factor * s.winCoins) << json;
+        EXPECT_EQ(Veloq_API::GetCurrency() - before, s.coinsCredited);
+        EXPECT_EQ(eng::Prefs::GetInt(PrefKeys::Level, -1), c.levelAfter);
+        EXPECT_EQ(eng::Prefs::GetInt(AdsUtil::RewardAdCountKey, 0), c.factor == 3 ? 1 : 0);
+        const eng::Scene* now = eng::SceneManager::GetActiveScene();
+        ASSERT_NE(now, nullptr);
+        if (c.toMenu) {
+            EXPECT_EQ(now->buildIndex(), race_content::kMainMenuScene);
+        } else {
+            EXPECT_NE(race_content::FindRaceScene(now->buildIndex()), nullptr) << now->buildIndex();
+        }
+    }
+}
+
+TEST_F(HeadlessRaceTest, TheRaceRidesOnTheHudsNosCharge) {
+    // What the HUD grants is what the race gets: the same race with the
+    // HUD's charge spent beforehand, or its NOS button out of order, fires
+    // no NOS and rides differently.
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> afterLoad;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"the HUD's first charge", [] {}, [] {}, true},
+        {"no charge in the store", [] { eng::Prefs::SetInt(PrefKeys::NosCount, 0); }, [] {}, false},
+        {"the NOS button switched off", [] {},
+         [] {
+             auto* hud = eng::FindObjectOfType<Veloq_UIGameplayPanel>();
+             if (eng::Button* nos = hud ? hud->NosGasBtn.get() : nullptr) nos->SetInteractable(false);
+         },
+         false},
+    };
+    float withNosScore = -1.f, withNosHighSpeed = -1.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetWorld();
+        c.before();
+        HeadlessRaceOptions o = Race(Mode::OneWay, 0, 90.f);
+        bool changed = false;
+        bool burnt = false;
+        o.afterFrame = [&] {
+            if (!changed) {
+                c.afterLoad();
+                changed = true;
+            }
+            const auto* hud = eng::FindObjectOfType<Veloq_UIGameplayPanel>();
+            if (hud && hud->nosBurning) burnt = true;
+        };
+        const HeadlessRaceSummary s = RunHeadlessRace(o);
+        const std::string json = SummaryJson(s);
+        ASSERT_EQ(s.result, "win") << json;
+        const auto presses = std::count(s.pressed.begin(), s.pressed.end(), "NosGasBtn");
+        EXPECT_EQ(presses, c.fires ? 1 : 0) << json;
+        EXPECT_EQ(burnt, c.fires);
+        if (c.fires) {
+            withNosScore = s.score;
+            withNosHighSpeed = s.highSpeedSeconds;
+        } else {
+            EXPECT_TRUE(s.score != withNosScore || s.highSpeedSeconds != withNosHighSpeed) << json;
         }
     }
 }

@@ -1,7 +1,8 @@
-// The race scenes as built: every scene 2..10 has the parts a race needs
-// and the bike it spawns is race-ready; the main-menu stand-in ends the
-// run; the floating origin stays clear of the finish; the road pieces'
-// street lamps burn by night only; a row of posts follows the camera.
+// The race scenes as built: every scene 2..10 has the parts a race needs,
+// its HUD, panels and controls included, and the bike it spawns is
+// race-ready; the main-menu stand-in ends the run; the floating origin
+// stays clear of the finish; the road pieces' street lamps burn by night
+// only; a row of posts follows the camera.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -19,11 +20,15 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WorldBendController.h"
+#include "engine/ui/EventSystem.h"
+#include "options/Veloq_UIOptionsHandler.h"
 #include "profile/PrefKeys.h"
 #include "race/Veloq_Bomb.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "race/Veloq_PlayerHandler.h"
+#include "race/hud/Veloq_UIGameplayPanel.h"
 #include "vehicle/Drivo_CarControllerV3.h"
+#include "vehicle/Drivo_InputManager.h"
 #include "world/Veloq_BarrierCollisionProtector.h"
 #include "world/Veloq_FixFloatingOrigin.h"
 #include "world/Veloq_RoadPooling.h"
@@ -80,6 +85,14 @@ TEST_F(RaceSceneTest, EveryRaceSceneHasTheWholeRace) {
         ASSERT_GE(finish.transform()->childCount(), 1);
         EXPECT_FALSE(finish.transform()->GetChild(0)->gameObject()->activeSelf());
         EXPECT_FALSE(finish.transform()->GetChild(0)->gameObject()->GetComponentsInChildren<eng::ParticleSystem>(true).empty());
+
+        // What the player sees and works, once: the HUD and its panels, the
+        // pause menu, the touch controls, the event system, the keyboard.
+        EXPECT_EQ(eng::FindObjectsOfType<Veloq_UIGameplayPanel>(true).size(), 1u);
+        EXPECT_EQ(eng::FindObjectsOfType<Veloq_UIOptionsHandler>(true).size(), 1u);
+        EXPECT_EQ(eng::FindObjectsOfType<Drivo_MobileButtons>(true).size(), 1u);
+        EXPECT_EQ(eng::FindObjectsOfType<eng::EventSystem>(true).size(), 1u);
+        EXPECT_EQ(eng::FindObjectsOfType<Drivo_InputManager>(true).size(), 1u);
 
         // The road: two templates of different lengths, copied into the pool.
         Veloq_RoadPooling& roads = Live(Veloq_RoadPooling::Instance(), "road pool");

@@ -176,6 +176,9 @@ TEST_F(OptionsMenuTest, ApplierPutsTheStoredOptionsIntoEffect) {
     auto* applier = eng::GameObject::Create("Applier")->AddComponent<Veloq_QualitySettingsApplier>();
     Step();  // applied at start
     EXPECT_FLOAT_EQ(camera->farClipPlane, 450.f);
+    // The race fades its sound in to the stored volume instead of jumping there.
+    EXPECT_LT(eng::AudioListener::volume(), 0.6f);
+    for (int i = 0; i < 200 && eng::AudioListener::volume() < 0.6f; ++i) Step();
     EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.6f);
     EXPECT_FLOAT_EQ(menuMusic->volume(), 0.2f);
     EXPECT_FLOAT_EQ(raceMusic->volume(), 0.2f);

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/Application.h"
+#include "engine/ads/AdServices.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -13,13 +14,16 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/Prefs.h"
-#include "profile/PrefKeys.h"
+#include "engine/math/Rect.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "profile/Veloq_SkorvaneProperties.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "race/Veloq_PlayerHandler.h"
-#include "rewards/AdsUtil.h"
-#include "vehicle/Drivo_CarControllerV3.h"
+#include "race/hud/UiKit.h"
+#include "race/hud/Veloq_UIGameplayPanel.h"
 #include "vehicle/Drivo_MobileButtons.h"
 #include "vehicle/bike/BikeControl.h"
 #include "content/world/RoadContent.h"
@@ -55,8 +59,17 @@ constexpr float kPassLineUpSeconds = 1.2f;
 constexpr float kPassLineUpMin = 15.f;
 // NOS is lit when the lane ahead is this clear.
 constexpr float kNosClearSeconds = 6.f;
-constexpr float kNosBurnSeconds = 3.f;
-constexpr float kReviveDelay = 1.5f;
+// The finger the rider taps with: apart from real touches and the mouse.
+constexpr int kFinger = 41;
+
+// The panels the rider answers, most urgent first; each is named after the
+// HUD field it fills, the Bomb results by the panel's shown content.
+constexpr const char* kPanels[] = {"TimeOutPanel", "WinPanel", "FailPanel", "ResultsContent", "TutorialsPanel"};
+
+bool AdOnScreen() {
+    const eng::SimulatedAdNetwork* network = eng::AdServices::SimulatedNetwork();
+    return network && network->IsShowingAd();
+}
 
 Drivo_Inputs& Record() { return Drivo_MobileButtons::mobileInputs; }
 
@@ -124,35 +137,59 @@ float AutopilotRider::SteerTowards(float offset, float lateralSpeed, float headi
 
 // --- lifecycle ---------------------------------------------------------------------------
 
+bool AutopilotRider::ParseResultChoice(std::string_view text, ResultChoice& choice) {
+    for (ResultChoice c : {ResultChoice::Next, ResultChoice::Menu, ResultChoice::Retry, ResultChoice::Triple}) {
+        if (text == ResultChoiceName(c)) {
+            choice = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* AutopilotRider::ResultChoiceName(ResultChoice choice) {
+    switch (choice) {
+        case ResultChoice::Next: return "next";
+        case ResultChoice::Menu: return "menu";
+        case ResultChoice::Retry: return "retry";
+        case ResultChoice::Triple: return "triple";
+    }
+    return "next";
+}
+
+bool AutopilotRider::ParseTimeOutChoice(std::string_view text, TimeOutChoice& choice) {
+    for (TimeOutChoice c : {TimeOutChoice::Wait, TimeOutChoice::Decline, TimeOutChoice::MoreTime}) {
+        if (text == TimeOutChoiceName(c)) {
+            choice = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* AutopilotRider::TimeOutChoiceName(TimeOutChoice choice) {
+    switch (choice) {
+        case TimeOutChoice::Wait: return "wait";
+        case TimeOutChoice::Decline: return "decline";
+        case TimeOutChoice::MoreTime: return "more-time";
+    }
+    return "wait";
+}
+
+// --- lifecycle ---------------------------------------------------------------------------
+
 void AutopilotRider::OnEnable() {
-    timeOutSub_ = Veloq_PlayerHandler::OnTimeOut.Subscribe([this] { OnTimeOut(); });
     winSub_ = Veloq_PlayerHandler::OnWin.Subscribe(
         [this](Veloq_PlayerHandler*, int, int, int) { RaceEnded(Outcome::Win); });
     failSub_ = Veloq_PlayerHandler::OnFail.Subscribe([this](bool, int, int) { RaceEnded(Outcome::Fail); });
     diedSub_ = Veloq_PlayerHandler::OnPlayerDied.Subscribe(
         [this](Veloq_PlayerHandler*, std::array<int, 4>) { RaceEnded(Outcome::Exploded); });
-    fallSub_ = Veloq_PlayerHandler::OnDeathMimicry.Subscribe([this] {
-        if (standInForHud && outcome == Outcome::None) StartCoroutine(ReviveAfterFall());
-    });
-    spawnedSub_ = Veloq_PlayerHandler::OnPlayerSpawned.Subscribe([this](Veloq_PlayerHandler* player) {
-        // The HUD lengthens the first charge by the bike's NOS upgrade.
-        if (!standInForHud || spawnBonusGiven_ || !player) return;
-        Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
-        const Drivo_CarControllerV3* car = player->carController.get();
-        if (!race || !car) return;
-        race->nosTimeLeft += 0.5f * static_cast<float>(car->NosLevel);
-        spawnBonusGiven_ = true;
-    });
-    if (standInForHud && !eng::Prefs::HasKey(PrefKeys::NosCount)) eng::Prefs::SetInt(PrefKeys::NosCount, 1);
 }
 
 void AutopilotRider::OnDisable() {
-    timeOutSub_.Reset();
     winSub_.Reset();
     failSub_.Reset();
     diedSub_.Reset();
-    fallSub_.Reset();
-    spawnedSub_.Reset();
     LetGo();
 }
 
@@ -283,18 +320,8 @@ void AutopilotRider::Ride(Veloq_GamePlayHandler& race, Veloq_PlayerHandler& play
     Drivo_Inputs& record = Record();
     record.throttleInput = throttle;
     record.steerInput = steer;
-    record.boostInput = nosBurning ? 1.f : 0.f;
-    ManageNos(race, player, pathClearance >= kNosClearSeconds);
-}
-
-void AutopilotRider::ManageNos(Veloq_GamePlayHandler& race, Veloq_PlayerHandler& player, bool clearAhead) {
-    if (!standInForHud || !useNos || slow || nosBurning || !clearAhead || !race.gameStarted) return;
-    if (eng::Prefs::GetInt(PrefKeys::NosCount, PrefKeys::NosCountDefault) <= 0) return;
-    // Pressing the NOS button: the charge is spent and starts burning.
-    eng::Prefs::SetInt(PrefKeys::NosCount, 0);
-    nosBurning = true;
-    ++nosCharges;
-    player.UseNosGas();
+    record.boostInput = 0.f;
+    wantNos_ = useNos && !slow && race.gameStarted && pathClearance >= kNosClearSeconds;
 }
 
 void AutopilotRider::FixedUpdate() {
@@ -302,28 +329,18 @@ void AutopilotRider::FixedUpdate() {
     Veloq_PlayerHandler* player = race ? race->player.get() : nullptr;
     if (!race || !player) return;
     if (outcome != Outcome::None || player->gameOver) {
+        wantNos_ = false;
         LetGo();
         return;
     }
     if (!race->gameStarted) {
+        wantNos_ = false;
         // The bike takes no input before the start; be ready at the signal.
         Record() = Drivo_Inputs{};
         Record().throttleInput = 1.f;
         return;
     }
     Ride(*race, *player);
-}
-
-void AutopilotRider::LateUpdate() {
-    if (!nosBurning) return;
-    Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
-    if (!race) return;
-    // The HUD's burn: the charge's seconds run down in game time.
-    race->nosTimeLeft -= eng::Time::deltaTime();
-    if (race->nosTimeLeft >= 0.f) return;
-    race->nosTimeLeft = kNosBurnSeconds;
-    nosBurning = false;
-    if (Veloq_PlayerHandler* player = race->player.get()) player->StopNosGas();
 }
 
 void AutopilotRider::LetGo() {
@@ -333,67 +350,142 @@ void AutopilotRider::LetGo() {
     record.boostInput = 0.f;
 }
 
-// --- the panels' part -------------------------------------------------------------------------
+// --- the HUD and the panels, as a player works them -------------------------------------------
 
-void AutopilotRider::OnTimeOut() {
-    if (!standInForHud || handlingTimeOut_ || outcome != Outcome::None) return;
-    handlingTimeOut_ = true;
-    ++timeOuts;
-    const int serial = ++timeOutSerial_;
-    eng::Time::SetTimeScale(0.f);
-    if (askForMoreTime) {
-        if (AdsUtil* ads = AdsUtil::Instance()) {
-            eng::Ref<AutopilotRider> self = this;
-            ads->PlayRewardAds(
-                [self, serial] {
-                    AutopilotRider* rider = self.get();
-                    if (!rider || !rider->handlingTimeOut_ || rider->timeOutSerial_ != serial) return;
-                    rider->handlingTimeOut_ = false;
-                    ++rider->timeBought;
-                    eng::Time::SetTimeScale(1.f);
-                    if (Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance()) race->AddLiftTime();
-                },
-                "0");
-        }
+bool AutopilotRider::Tap(eng::GameObject* root, std::string_view name) {
+    eng::GameObject* go = root ? UiKit::FindDeep(root, name) : nullptr;
+    eng::Button* button = go ? go->GetComponent<eng::Button>() : nullptr;
+    eng::RectTransform* rect = go ? go->GetComponent<eng::RectTransform>() : nullptr;
+    eng::EventSystem* events = eng::EventSystem::current();
+    if (!button || !rect || !events || !go->activeInHierarchy() || !button->IsInteractable()) return false;
+    const eng::Vector2 at = rect->screenRect().center();
+    // Only what a finger there would touch: the top-most graphic at that
+    // point must be the button or a part of it.
+    eng::GameObject* hit = eng::EventSystem::Raycast(at);
+    if (!hit || (hit != go && !hit->transform()->IsChildOf(go->transform()))) return false;
+    events->SimulatePointerDown(kFinger, at);
+    events->SimulatePointerUp(kFinger, at);
+    return true;
+}
+
+bool AutopilotRider::Press(eng::GameObject* root, std::string_view name) {
+    if (!Tap(root, name)) return false;
+    pressed.emplace_back(name);
+    eng::Debug::Log("Autopilot pressed " + std::string(name));
+    OnPressed.Raise(this, std::string(name));
+    return true;
+}
+
+Veloq_UIGameplayPanel* AutopilotRider::Hud() {
+    if (!hud_) hud_ = eng::FindObjectOfType<Veloq_UIGameplayPanel>();
+    return hud_.get();
+}
+
+eng::GameObject* AutopilotRider::ShownPanel(eng::GameObject* root) const {
+    for (const char* name : kPanels) {
+        eng::GameObject* panel = UiKit::FindDeep(root, name);
+        if (panel && panel->activeInHierarchy()) return panel;
     }
-    StartCoroutine(TimeOutCountdown(serial));
+    return nullptr;
 }
 
-eng::Coroutine AutopilotRider::TimeOutCountdown(int serial) {
-    co_await eng::WaitForSecondsRealtime{declineAfterSeconds};
-    if (!handlingTimeOut_ || timeOutSerial_ != serial) co_return;
-    handlingTimeOut_ = false;
-    ++declines;
-    if (AdsUtil* ads = AdsUtil::Instance()) ads->PlayInterstitialAds();
-    eng::Time::SetTimeScale(1.f);
-    if (Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance()) race->NoAddTime();
+const char* AutopilotRider::ResultButtonFor(eng::GameObject* panel, ResultChoice choice) const {
+    const std::string_view name = panel->name();
+    if (name == "WinPanel") {
+        switch (choice) {
+            case ResultChoice::Next: return "NextLevelButton";
+            case ResultChoice::Menu: return "WinMenuButton";
+            case ResultChoice::Retry: return "AgainButton";
+            case ResultChoice::Triple: return "WinTripleCoinButton";
+        }
+    } else if (name == "FailPanel") {
+        // A failed level has no next one: racing on is racing it again.
+        switch (choice) {
+            case ResultChoice::Next:
+            case ResultChoice::Retry: return "RestartButton";
+            case ResultChoice::Menu: return "FailMenuButton";
+            case ResultChoice::Triple: return "FailTripleCoinButton";
+        }
+    } else {
+        // The Bomb results come with the pause menu and pay nothing more.
+        return choice == ResultChoice::Menu ? "HomeButton" : "ReplayButton";
+    }
+    return "";
 }
 
-eng::Coroutine AutopilotRider::ReviveAfterFall() {
-    co_await eng::WaitForSeconds{kReviveDelay};
-    Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
-    Veloq_PlayerHandler* player = race ? race->player.get() : nullptr;
-    if (!player || outcome != Outcome::None) co_return;
-    ++revives;
-    player->Revive();
+void AutopilotRider::Update() {
+    Veloq_UIGameplayPanel* hud = Hud();
+    if (!hud) return;
+    eng::GameObject* root = hud->transform()->root()->gameObject();
+    // Watching an ad: nothing else can be touched meanwhile.
+    if (AdOnScreen()) {
+        if (adAskedAt_ >= 0.0) adAskedAt_ = eng::Time::unscaledTimeAsDouble();
+        return;
+    }
+    const double now = eng::Time::unscaledTimeAsDouble();
+    eng::GameObject* panel = ShownPanel(root);
+    if (panel != shownPanel_.get()) {
+        shownPanel_ = panel;
+        shownSince_ = now;
+        answered_ = false;
+        adAskedAt_ = -1.0;
+        fellBack_ = false;
+        if (panel && std::string_view(panel->name()) == "TimeOutPanel") ++timeOuts;
+    }
+    if (panel) {
+        AnswerPanel(root, panel, now);
+    } else if (wantNos_) {
+        FireNos(root, *hud);
+    }
+}
+
+void AutopilotRider::AnswerPanel(eng::GameObject* root, eng::GameObject* panel, double now) {
+    if (now - shownSince_ + 1e-9 < reactionSeconds) return;
+    const std::string_view name = panel->name();
+    if (name == "TutorialsPanel") {
+        if (!answered_) answered_ = Press(root, "TutorialsCloseButton");
+    } else if (name == "TimeOutPanel") {
+        if (answered_ || onTimeOut == TimeOutChoice::Wait) return;
+        answered_ = Press(root, onTimeOut == TimeOutChoice::Decline ? "NoTimeButton" : "AddTimeButton");
+    } else {
+        AnswerResult(root, panel, now);
+    }
+}
+
+void AutopilotRider::AnswerResult(eng::GameObject* root, eng::GameObject* panel, double now) {
+    if (holdResult) return;
+    if (!answered_) {
+        const char* button = ResultButtonFor(panel, onResult);
+        const std::string previous = resultButton;
+        resultButton = button;
+        answered_ = Press(root, button);
+        if (!answered_) resultButton = previous;
+        else if (onResult == ResultChoice::Triple) adAskedAt_ = now;
+        return;
+    }
+    // The x3 press asked for an ad: once it has not come (or has gone
+    // without paying) for adWaitSeconds, leave by the Next choice.
+    if (adAskedAt_ < 0.0 || fellBack_ || now - adAskedAt_ + 1e-9 < adWaitSeconds) return;
+    const char* button = ResultButtonFor(panel, ResultChoice::Next);
+    eng::Debug::Log("Autopilot: the rewarded ad did not pay; leaving by " + std::string(button));
+    const std::string previous = resultButton;
+    resultButton = button;
+    fellBack_ = Press(root, button);
+    if (!fellBack_) resultButton = previous;
+}
+
+void AutopilotRider::FireNos(eng::GameObject* root, Veloq_UIGameplayPanel& hud) {
+    // A charge shows as the gauge's fill; a burning one is left to burn.
+    if (hud.nosBurning) return;
+    const eng::GameObject* gauge = hud.NosBgObj.get();
+    const eng::Transform* fill = gauge && gauge->transform()->childCount() > 0 ? gauge->transform()->GetChild(0) : nullptr;
+    if (!fill || !fill->gameObject()->activeInHierarchy()) return;
+    if (Press(root, "NosGasBtn") && hud.nosBurning) ++nosPresses;
 }
 
 void AutopilotRider::RaceEnded(Outcome what) {
     if (outcome != Outcome::None) return;
     outcome = what;
-    handlingTimeOut_ = false;
+    wantNos_ = false;
     LetGo();
-    if (nosBurning) {
-        nosBurning = false;
-        if (Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance()) {
-            race->nosTimeLeft = kNosBurnSeconds;
-            if (Veloq_PlayerHandler* player = race->player.get()) player->StopNosGas();
-        }
-    }
-    if (quitWhenRaceEnds) StartCoroutine(QuitLater());
-}
-
-eng::Coroutine AutopilotRider::QuitLater() {
-    co_await eng::WaitForSecondsRealtime{quitDelaySeconds};
-    eng::Application::Quit();
 }

@@ -20,29 +20,41 @@
 //  - close passes: a car about to be passed in a neighbouring lane pulls the
 //    line over to within nearMissGap of its side, inside the handler's 2 m
 //    near-miss probes, when the corridor along that line is free;
-//  - NOS (useNos) when the lane ahead is clear, with the player's charge.
+//  - NOS (useNos) when the lane ahead is clear: a press on the HUD's NOS
+//    button while its gauge shows a charge and no charge is burning.
 //
-// Standing in for the HUD and its panels, which a headless race does not
-// have (standInForHud, on by default; switch it off in a scene that has
-// them, or both would act):
-//  - the NOS button and burn: a charge ("NosCount") is spent and burns the
-//    race controller's nosTimeLeft, then StopNosGas, as the HUD does;
-//  - the rider's fall: the player is revived 1.5 s of game time later;
-//  - the time-out panel: on OnTimeOut the game is frozen (time scale 0); with
-//    askForMoreTime a rewarded ad is asked for and, only if the reward is
-//    granted, the race controller's AddLiftTime resumes the race; otherwise
-//    after declineAfterSeconds of real time the offer is declined (an
-//    interstitial is asked for, time scale 1, the race controller's
-//    NoAddTime), which fails the race.
+// The HUD, its panels and the pause menu are the race's own (the race scene
+// builds them for every run); the rider works them as a player does, by
+// pointer presses at the centre of the real buttons sent through the UI
+// event system, and only when the button is shown, interactable and the
+// top-most thing under that point. Each press is logged ("Autopilot pressed
+// <button>") and listed in `pressed`. It waits reactionSeconds of real time
+// after a panel comes up before it answers it, and does nothing while a
+// full-screen ad is on screen (it watches it). What the panels then do
+// (burning the charge, reviving after a fall, freezing the game and counting
+// down a time-out, crediting coins) is theirs alone.
+//  - the tutorial overlay: its GOT IT button;
+//  - the time-out panel (onTimeOut): Wait lets its countdown run out,
+//    Decline presses NO THANKS, MoreTime presses the rewarded "+5 SEC"
+//    button once each time the panel comes up (an ad that does not come
+//    leaves the countdown to run out);
+//  - a result panel (onResult): the win panel's NEXT LEVEL, RETRY, MENU or
+//    the rewarded x3 button; on the fail panel Next is its RETRY; on the
+//    Bomb results the pause menu's RESTART (Next, Retry, Triple) or MAIN
+//    MENU. After a press of the rewarded x3 button the rider watches the
+//    ad; when no ad comes, or one goes without paying, and the panel is
+//    still up adWaitSeconds later, it presses the Next choice instead. While
+//    holdResult is set the rider keeps reading the result panel (a headless
+//    run holds it until it has taken the race's figures).
 //
-// When the race ends (win, fail or explosion) the rider lets go, records the
-// outcome and, with quitWhenRaceEnds, ends the run (Application::Quit) after
-// quitDelaySeconds of real time, time enough for the race controller's own
-// end-of-race bookkeeping.
+// When the race ends (win, fail or explosion) the rider lets go of the
+// controls and records the outcome.
 #pragma once
 
 #include <array>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -50,12 +62,20 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
+namespace eng {
+class GameObject;
+}
 class Veloq_GamePlayHandler;
 class Veloq_PlayerHandler;
+class Veloq_UIGameplayPanel;
 
 class AutopilotRider : public eng::Behaviour {
 public:
     enum class Outcome { None, Win, Fail, Exploded };
+    // The button pressed on a result panel.
+    enum class ResultChoice { Next, Menu, Retry, Triple };
+    // The answer to a time-out offer.
+    enum class TimeOutChoice { Wait, Decline, MoreTime };
 
     // What the look-ahead saw in one lane.
     struct LaneView {
@@ -74,30 +94,31 @@ public:
     static constexpr float kClearSeconds = 10.f;
     static constexpr float kBombSpeed = 80.f;
 
+    // Raised after each press, with the button's name.
+    static inline eng::Event<const AutopilotRider*, std::string> OnPressed;
+
     // --- settings ---------------------------------------------------------
     bool slow = false;
     float slowSpeedFigure = 65.f;
     bool useNos = true;
-    bool standInForHud = true;
-    bool askForMoreTime = false;
-    float declineAfterSeconds = 5.f;
+    ResultChoice onResult = ResultChoice::Next;
+    TimeOutChoice onTimeOut = TimeOutChoice::Wait;
+    float reactionSeconds = 0.5f;    // real seconds from a panel showing to a press on it
+    float adWaitSeconds = 3.f;       // real seconds a rewarded ad asked for may take to come
+    bool holdResult = false;
     float lookAhead = 180.f;         // metres
     float comfortSeconds = 3.f;      // a lane this clear is kept
     float nearMissGap = 1.1f;        // metres from the bike's centre to a passed car's side
-    bool quitWhenRaceEnds = false;
-    float quitDelaySeconds = 2.f;
 
     // --- read-outs ----------------------------------------------------------
     std::vector<LaneView> lanes;
     int targetLane = -1;
     float targetX = 0.f;
     float pathClearance = 0.f;  // seconds, along the bike's own corridor
-    bool nosBurning = false;
-    int nosCharges = 0;   // charges burnt this race
-    int timeOuts = 0;     // time-outs met
-    int declines = 0;     // time-outs declined
-    int timeBought = 0;   // time-outs ended by a granted reward
-    int revives = 0;
+    int nosPresses = 0;   // presses of the NOS button that lit a charge
+    int timeOuts = 0;     // time-out panels seen
+    std::vector<std::string> pressed;  // every button pressed, in order
+    std::string resultButton;          // the last button pressed on a result panel
     Outcome outcome = Outcome::None;
 
     // The lane to ride given what each lane looks like: the current one while
@@ -110,11 +131,24 @@ public:
     // positive: turned right), for a bike at `forwardSpeed` m/s.
     static float SteerTowards(float offset, float lateralSpeed, float headingDegrees, float forwardSpeed);
 
+    // "next", "menu", "retry", "triple" and back; false for another word.
+    static bool ParseResultChoice(std::string_view text, ResultChoice& choice);
+    static const char* ResultChoiceName(ResultChoice choice);
+    // "wait", "decline", "more-time" and back.
+    static bool ParseTimeOutChoice(std::string_view text, TimeOutChoice& choice);
+    static const char* TimeOutChoiceName(TimeOutChoice choice);
+
+    // A finger's tap on the named button under `root`, through the current
+    // event system: pointer down and up at the button's centre. Refused
+    // (false, nothing sent) when there is no such button, it is hidden or
+    // not interactable, or something else is on top of it there.
+    static bool Tap(eng::GameObject* root, std::string_view name);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
-    void LateUpdate() override;
+    void Update() override;
 
 private:
     LaneView Scan(float x, std::initializer_list<float> offsets, const eng::Vector3& bike, float forwardSpeed) const;
@@ -122,18 +156,26 @@ private:
     float PathClearance(float x, const eng::Vector3& bike, float forwardSpeed) const;
     float ChooseLine(int lane) const;
     void Ride(Veloq_GamePlayHandler& race, Veloq_PlayerHandler& player);
-    void ManageNos(Veloq_GamePlayHandler& race, Veloq_PlayerHandler& player, bool clearAhead);
     void LetGo();
     void RaceEnded(Outcome what);
-    void OnTimeOut();
-    eng::Coroutine TimeOutCountdown(int serial);
-    eng::Coroutine ReviveAfterFall();
-    eng::Coroutine QuitLater();
     std::vector<float> LaneCentres() const;
 
-    eng::Subscription timeOutSub_, winSub_, failSub_, diedSub_, fallSub_, spawnedSub_;
-    bool handlingTimeOut_ = false;
+    // The UI side, each frame.
+    Veloq_UIGameplayPanel* Hud();
+    eng::GameObject* ShownPanel(eng::GameObject* root) const;
+    bool Press(eng::GameObject* root, std::string_view name);
+    void AnswerPanel(eng::GameObject* root, eng::GameObject* panel, double now);
+    void AnswerResult(eng::GameObject* root, eng::GameObject* panel, double now);
+    void FireNos(eng::GameObject* root, Veloq_UIGameplayPanel& hud);
+    const char* ResultButtonFor(eng::GameObject* panel, ResultChoice choice) const;
+
+    eng::Subscription winSub_, failSub_, diedSub_;
+    eng::Ref<Veloq_UIGameplayPanel> hud_;
+    eng::Ref<eng::GameObject> shownPanel_;
+    double shownSince_ = 0.0;
+    bool answered_ = false;        // the shown panel has had its press
+    double adAskedAt_ = -1.0;      // real time of the x3 press, or of the ad leaving
+    bool fellBack_ = false;
+    bool wantNos_ = false;         // the last ride step saw a clear lane for NOS
     bool passedBombSpeed_ = false;
-    bool spawnBonusGiven_ = false;
-    int timeOutSerial_ = 0;
 };

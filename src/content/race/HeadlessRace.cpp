@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Format.h"
@@ -123,6 +124,9 @@ HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options) {
     summary.sceneName = setup->name;
 
     RegisterRaceScenes();
+    // The race canvas scales to the screen; a run without one lays it out
+    // for the reference screen.
+    eng::Screen::SetSize(kReferenceScreenWidth, kReferenceScreenHeight);
     if (options.seed) eng::Random::InitState(*options.seed);
     eng::Prefs::SetInt(PrefKeys::SelectedModeIndex, static_cast<int>(options.mode));
     eng::Prefs::SetInt(PrefKeys::Level, options.level);
@@ -149,6 +153,8 @@ HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options) {
     eng::Subscription timeOut = Veloq_PlayerHandler::OnTimeOut.Subscribe([&] { timedOutThisFrame = true; });
     eng::Subscription fall = Veloq_PlayerHandler::OnDeathMimicry.Subscribe([&] { ++summary.falls; });
     eng::Subscription revive = Veloq_PlayerHandler::OnRevive.Subscribe([&] { ++summary.revives; });
+    int scenesLoaded = 0;
+    eng::Subscription loads = eng::SceneManager::sceneLoaded.Subscribe([&](int) { ++scenesLoaded; });
 
     std::unique_ptr<eng::RenderModule> renderer;
     if (options.nullRenderer) {
@@ -165,37 +171,97 @@ HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options) {
     if (options.seed) {
         if (Veloq_RoadPooling* roads = Veloq_RoadPooling::Instance()) roads->SeedBendRandom(*options.seed);
     }
+    const int raceScene = scenesLoaded;
+    eng::Ref<AutopilotRider> rider;
     if (options.autopilot) {
-        auto* rider = eng::GameObject::Create("Autopilot")->AddComponent<AutopilotRider>();
-        rider->slow = options.slow;
-        rider->askForMoreTime = options.askForMoreTime;
+        auto* made = eng::GameObject::Create("Autopilot")->AddComponent<AutopilotRider>();
+        made->slow = options.slow;
+        made->onTimeOut = options.onTimeOut;
+        made->onResult = options.onResult;
+        // Until the race's figures are taken.
+        made->holdResult = true;
+        rider = made;
     }
+    // The presses as they happen: the last one loads another scene, which
+    // takes the rider with the race.
+    eng::Subscription presses = AutopilotRider::OnPressed.Subscribe([&](const AutopilotRider* who, std::string button) {
+        if (who != rider.get()) return;
+        summary.pressed.push_back(button);
+        if (who->resultButton == button) summary.resultButton = std::move(button);
+    });
 
     eng::HeadlessDriver driver(options.frameSeconds);
     ObjectCensus census;
-    // Room for the limit, for every frozen time-out countdown and for the settling.
-    const int maxFrames = static_cast<int>(std::ceil(3.f * options.timeLimitSeconds / options.frameSeconds)) +
-                          static_cast<int>(std::ceil((options.settleSeconds + 60.f) / options.frameSeconds));
+    // Room for the limit, for every frozen time-out countdown, the settling
+    // and the result press.
+    const int maxFrames =
+        static_cast<int>(std::ceil(3.f * options.timeLimitSeconds / options.frameSeconds)) +
+        static_cast<int>(std::ceil((options.settleSeconds + options.resultSeconds + 60.f) / options.frameSeconds));
     float startedAt = -1.f;
     float lastTimeLeft = 0.f;
     bool haveTimeLeft = false;
     bool timedOutBefore = false;
     double settleUntil = -1.0;
+    double pressUntil = -1.0;
     bool stoppedFromInside = false;
+    bool figuresTaken = false;
+    // The race's state as the last frame in the race scene left it.
+    bool havePlayer = false, playerOver = false, timeWasOut = false;
+    float percentage = 0.f;
+    Mode raceMode = options.mode;
 
+    auto takeFigures = [&] {
+        if (figuresTaken) return;
+        figuresTaken = true;
+        const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+        const Veloq_PlayerHandler* player = race ? race->player.get() : nullptr;
+        havePlayer = player != nullptr;
+        if (player) {
+            summary.score = player->score;
+            summary.distance = player->distance * 1000.f;
+            summary.nearMisses = player->nearMisses;
+            summary.maxCombo = player->maxCombo;
+            summary.highSpeedSeconds = player->highSpeedTotal;
+            summary.oppositeLaneSeconds = player->oppositeDirectionTotal;
+            playerOver = player->gameOver;
+            percentage = player->percentage;
+            timeWasOut = player->timeLeft < 0.f;
+            raceMode = race->mode;
+        }
+        if (const auto* origin = eng::FindObjectOfType<Veloq_FixFloatingOrigin>(true)) {
+            summary.floatingOriginShifts = origin->shiftCount();
+        }
+        if (census.begun()) {
+            const ObjectCensus::Counts counts = census.Finish();
+            summary.objectsCreated = counts.created;
+            summary.objectsDestroyed = counts.destroyed;
+            summary.poolObjectsCreated = counts.poolCreated;
+            summary.poolObjectsDestroyed = counts.poolDestroyed;
+            summary.transientObjects = counts.unseen;
+            summary.createdObjects = counts.createdByName;
+        }
+        summary.gameSeconds = eng::Time::timeSinceLevelLoad();
+        summary.raceSeconds = startedAt >= 0.f ? summary.gameSeconds - startedAt : 0.f;
+    };
     for (int frame = 0; frame < maxFrames; ++frame) {
         if (driver.StepFrames(1) == 0) {
-            stoppedFromInside = true;
+            stoppedFromInside = !figuresTaken;
             break;
         }
         ++summary.frames;
+        if (scenesLoaded != raceScene) {
+            // The press's scene is in: the run is over.
+            break;
+        }
         Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
         const Veloq_PlayerHandler* player = race ? race->player.get() : nullptr;
-        if (race && race->gameStarted && startedAt < 0.f) {
-            startedAt = eng::Time::timeSinceLevelLoad();
-            census.Begin();
-        } else {
-            census.Sample();
+        if (!figuresTaken) {
+            if (race && race->gameStarted && startedAt < 0.f) {
+                startedAt = eng::Time::timeSinceLevelLoad();
+                census.Begin();
+            } else {
+                census.Sample();
+            }
         }
         if (player) {
             if (haveTimeLeft && player->timeLeft - lastTimeLeft > kBonusJump) ++summary.halfwayBonuses;
@@ -211,37 +277,27 @@ HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options) {
             stoppedFromInside = ending == Ending::None;
             break;
         }
+        if (figuresTaken) {
+            if (eng::Time::unscaledTimeAsDouble() >= pressUntil) {
+                eng::Debug::LogWarning("Headless race: no scene was loaded from the result panel within " +
+                                       eng::Format::F(options.resultSeconds, 0) + " s");
+                break;
+            }
+            continue;
+        }
         if (ending != Ending::None && settleUntil < 0.0) {
             settleUntil = eng::Time::unscaledTimeAsDouble() + options.settleSeconds;
         }
-        if (settleUntil >= 0.0 && eng::Time::unscaledTimeAsDouble() + 1e-6 >= settleUntil) break;
-        if (settleUntil < 0.0 && eng::Time::timeSinceLevelLoad() >= options.timeLimitSeconds) break;
+        const bool settled = settleUntil >= 0.0 && eng::Time::unscaledTimeAsDouble() + 1e-6 >= settleUntil;
+        if (settled || (settleUntil < 0.0 && eng::Time::timeSinceLevelLoad() >= options.timeLimitSeconds)) {
+            takeFigures();
+            // A race that ended waits for the rider's press on its panel.
+            if (!settled || !rider.get()) break;
+            if (AutopilotRider* r = rider.get()) r->holdResult = false;
+            pressUntil = eng::Time::unscaledTimeAsDouble() + options.resultSeconds;
+        }
     }
-
-    const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
-    const Veloq_PlayerHandler* player = race ? race->player.get() : nullptr;
-    if (player) {
-        summary.score = player->score;
-        summary.distance = player->distance * 1000.f;
-        summary.nearMisses = player->nearMisses;
-        summary.maxCombo = player->maxCombo;
-        summary.highSpeedSeconds = player->highSpeedTotal;
-        summary.oppositeLaneSeconds = player->oppositeDirectionTotal;
-    }
-    if (const auto* origin = eng::FindObjectOfType<Veloq_FixFloatingOrigin>(true)) {
-        summary.floatingOriginShifts = origin->shiftCount();
-    }
-    if (census.begun()) {
-        const ObjectCensus::Counts counts = census.Finish();
-        summary.objectsCreated = counts.created;
-        summary.objectsDestroyed = counts.destroyed;
-        summary.poolObjectsCreated = counts.poolCreated;
-        summary.poolObjectsDestroyed = counts.poolDestroyed;
-        summary.transientObjects = counts.unseen;
-        summary.createdObjects = counts.createdByName;
-    }
-    summary.gameSeconds = eng::Time::timeSinceLevelLoad();
-    summary.raceSeconds = startedAt >= 0.f ? summary.gameSeconds - startedAt : 0.f;
+    takeFigures();
     summary.coinsCredited = Veloq_API::GetCurrency() - coinsBefore;
     if (renderer) eng::Runtime::Get().RemoveModule(renderer.get());
 
@@ -250,13 +306,12 @@ HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options) {
         case Ending::Fail: summary.result = "fail"; break;
         case Ending::Exploded: summary.result = "exploded"; break;
         case Ending::None:
-            if (!player) {
+            if (!havePlayer) {
                 summary.result = "error";
                 summary.error = "no player vehicle was spawned";
-            } else if (player->gameOver && player->percentage >= 0.98f) {
+            } else if (playerOver && percentage >= 0.98f) {
                 summary.result = "win";  // past the finish; OnWin follows 1.5 s later
-            } else if (!player->gameOver && player->timeLeft < 0.f &&
-                       (race->mode == Mode::OneWay || race->mode == Mode::TwoWay)) {
+            } else if (!playerOver && timeWasOut && (raceMode == Mode::OneWay || raceMode == Mode::TwoWay)) {
                 summary.result = "timeout";
             } else {
                 summary.result = stoppedFromInside ? "stopped" : "time-limit";
@@ -293,6 +348,13 @@ std::string SummaryJson(const HeadlessRaceSummary& s) {
     field("highSpeedSeconds", Number(s.highSpeedSeconds, 2));
     field("oppositeLaneSeconds", Number(s.oppositeLaneSeconds, 2));
     field("coinsCredited", eng::Format::Int(s.coinsCredited));
+    field("resultButton", Quote(s.resultButton));
+    std::string pressed = "[";
+    for (size_t i = 0; i < s.pressed.size(); ++i) {
+        if (i) pressed += ",";
+        pressed += Quote(s.pressed[i]);
+    }
+    field("pressed", pressed + "]");
     field("winCoins", eng::Format::Int(s.winCoins));
     field("bombMoney", "[" + eng::Format::Int(s.bombMoney[0]) + "," + eng::Format::Int(s.bombMoney[1]) + "," +
                            eng::Format::Int(s.bombMoney[2]) + "," + eng::Format::Int(s.bombMoney[3]) + "]");

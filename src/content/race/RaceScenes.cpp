@@ -17,10 +17,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "options/RaceCanvas.h"
 #include "profile/PrefKeys.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "rewards/AdsUtil.h"
 #include "content/world/RoadMeshKit.h"
+#include "vehicle/Drivo_InputManager.h"
 #include "world/Veloq_FixFloatingOrigin.h"
 #include "content/world/RoadContent.h"
 #include "content/world/TrafficContent.h"
@@ -147,6 +149,12 @@ void BuildRaceScene(const RaceSceneSetup& setup) {
 
     BuildCamera(setup, spawn);
     AdsUtil::EnsureCreated();
+
+    // What the player sees and works: the HUD with its popups, the result
+    // and time-out panels, the pause menu, the touch controls and the event
+    // system; and the keyboard and gamepad.
+    BuildRaceCanvas();
+    eng::GameObject::Create("InputManager")->AddComponent<Drivo_InputManager>();
 }
 
 void RegisterRaceScenes() {

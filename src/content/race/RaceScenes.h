@@ -9,8 +9,11 @@
 // van, truck and bus templates, the floating origin, the spawn point, a sun
 // by day or a dim moon and a row of street lamps by night, the main camera
 // with the chase camera, and the race controller holding the finish line
-// template. The race controller spawns the bike of the catalog when the
-// scene starts. The ad manager is made if it does not exist yet.
+// template, and the race canvas (HUD, result and time-out panels, pause
+// menu, touch controls, event system; see options/RaceCanvas.h) with the
+// keyboard and gamepad manager. The race controller spawns the bike of the
+// catalog when the scene starts. The ad manager is made if it does not
+// exist yet. Every run builds this same scene; a window only adds devices.
 //
 // The floating origin shifts the world back every 1000 m in endless races
 // (TimeAttack, Bomb). Races to an end mileage (OneWay, TwoWay) measure their

@@ -156,6 +156,22 @@ bool Window::fullscreen() const {
     return (SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+bool Window::hasFocus() const { return (SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+bool Window::minimised() const { return (SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_MINIMIZED) != 0; }
+
+bool Window::hidden() const { return (SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_HIDDEN) != 0; }
+
+std::string Window::videoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
+}
+
+bool Window::headlessVideoDriver() {
+    const std::string driver = videoDriver();
+    return driver == "offscreen" || driver == "dummy";
+}
+
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(AsWindow(window_), static_cast<SDL_GLContext>(context_)); }
 
 void Window::Swap() { SDL_GL_SwapWindow(AsWindow(window_)); }

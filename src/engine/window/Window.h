@@ -69,6 +69,17 @@ public:
     bool fullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
+    // Whether the window has the keyboard focus, is minimised, or is hidden
+    // (never shown, or unmapped by the window manager).
+    bool hasFocus() const;
+    bool minimised() const;
+    bool hidden() const;
+    // The name of SDL's video driver in use ("x11", "wayland", "offscreen",
+    // "dummy", ...); "" before SDL's video has started.
+    static std::string videoDriver();
+    // Whether that driver shows nothing a player could see or close.
+    static bool headlessVideoDriver();
+
     void MakeCurrent();
     void Swap();
 
