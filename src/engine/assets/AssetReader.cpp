@@ -117,6 +117,7 @@ void AssetReader::Float(std::string_view field, float& out) {
 
 void AssetReader::OutOfRange(std::string_view field, double found, double lo, double hi, double kept) {
     auto text = [](double v) {
+        if (std::trunc(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
         std::ostringstream s;
         s.imbue(std::locale::classic());
         s << std::setprecision(9) << v;
