@@ -156,9 +156,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     const double limit = o.seconds > 0.f ? o.seconds : race_content::HeadlessRaceOptions{}.timeLimitSeconds;
     if (FramesFor(limit, o.frameSeconds) > kMostFrames) {
         const double most = (kMostFrames * o.frameSeconds - kFrameReserveSeconds) / 3.0;
-        error = "--seconds " + eng::Format::F(limit, 0) + " at --frame-time " + eng::Format::F(o.frameSeconds, 6) +
-                " needs more frames than a run can count; at this frame time the most is " +
-                eng::Format::F(std::max(0.0, std::floor(most)), 0) + " seconds";
+        const double shortest = (3.0 * limit + kFrameReserveSeconds) / kMostFrames;
+        const std::string limitText = eng::Format::Float(static_cast<float>(limit));
+        error = (o.seconds > 0.f ? "--seconds " + limitText : "the default time limit of " + limitText + " s") +
+                " at --frame-time " + eng::Format::Float(o.frameSeconds) +
+                " needs more frames than a run can count: at this frame time the most is " +
+                eng::Format::F(std::max(0.0, std::floor(most)), 0) + " seconds, and this limit needs a frame time of at least " +
+                eng::Format::Float(static_cast<float>(shortest));
         return std::nullopt;
     }
     return o;

@@ -151,6 +151,12 @@ std::string Shown(sqlite3_stmt* s, int column) {
     return type == SQLITE_TEXT ? "the text '" + text + "'" : text;
 }
 
+std::string ShownValue(const SqlitePrefStore::Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) return Format::Float(*f);
+    return "'" + std::get<std::string>(v) + "'";
+}
+
 // A whole number within int range, from a real or a text such as '5000'
 // or '12.0'; 12.75 is not one.
 std::optional<int> ExactInt(double v) {
@@ -222,7 +228,7 @@ bool LoadEntries(Probe& probe) {
         if (d.value) {
             if (d.converted) {
                 Debug::LogWarning("Preference store: \"" + key + "\" holds " + Shown(s, 2) + " for " +
-                                  KindName(kind) + "; read it as that");
+                                  KindName(kind) + "; read it as " + ShownValue(*d.value));
             }
             probe.entries[key] = std::move(*d.value);
             continue;
