@@ -1,7 +1,5 @@
 #include "race/hud/FailPanel.h"
 
-#include <cmath>
-
 #include "engine/prefs/Prefs.h"
 #include "profile/PrefKeys.h"
 #include "profile/Veloq_API.h"

@@ -1,8 +1,5 @@
 #include "race/hud/ResultPanelSupport.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
