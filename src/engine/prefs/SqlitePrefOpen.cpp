@@ -134,7 +134,7 @@ const char* KindName(int kind) {
         case static_cast<int>(PrefKind::Int): return "an int";
         case static_cast<int>(PrefKind::Float): return "a float";
         case static_cast<int>(PrefKind::String): return "a string";
-        default: return "an unknown kind";
+        default: return "a value";
     }
 }
 
@@ -233,10 +233,14 @@ bool LoadEntries(Probe& probe) {
             probe.entries[key] = std::move(*d.value);
             continue;
         }
-        const bool knownKind = kind >= 0 && kind <= static_cast<int>(PrefKind::String);
+        if (kind < 0 || kind > static_cast<int>(PrefKind::String)) {
+            Debug::LogWarning("Preference store: \"" + key + "\" has a kind (" + std::to_string(kind) +
+                              ") this build does not know; left as it is");
+            continue;
+        }
         Debug::LogWarning("Preference store: \"" + key + "\" holds " + Shown(s, 2) + ", which is not " +
-                          KindName(kind) + (knownKind ? "; it reads as the default" : "; left as it is"));
-        if (knownKind) probe.unreadable.push_back(std::move(key));
+                          KindName(kind) + "; it reads as the default");
+        probe.unreadable.push_back(std::move(key));
     }
     if (rc != SQLITE_DONE) {
         Fail(probe, rc, "reading the values");
