@@ -161,7 +161,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         error = (o.seconds > 0.f ? "--seconds " + limitText : "the default time limit of " + limitText + " s") +
                 " at --frame-time " + eng::Format::Float(o.frameSeconds) +
                 " needs more frames than a run can count: at this frame time the most is " +
-                eng::Format::F(std::max(0.0, std::floor(most)), 0) + " seconds, and this limit needs a frame time of at least " +
+                eng::Format::F(std::max(0.0, std::floor(most)), 0) +
+                " seconds, and this limit needs a frame time of at least " +
                 eng::Format::Float(static_cast<float>(shortest));
         return std::nullopt;
     }

@@ -92,7 +92,8 @@ void ReadSetting(eng::AssetReader& r, BikeSetting& s) {
         if (inRange) {
             s.shiftCentre = eng::Vector3(centre[0], centre[1], centre[2]);
         } else {
-            eng::Debug::LogError("Resource file " + r.File() + ": field 'shiftCentre' has a coordinate outside -3 to 3 m; "
+            eng::Debug::LogError("Resource file " + r.File() +
+                                 ": field 'shiftCentre' has a coordinate outside -3 to 3 m; "
                                  "using the stock centre of mass");
         }
     }

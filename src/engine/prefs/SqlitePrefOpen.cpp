@@ -366,6 +366,42 @@ std::string CopyAside(sqlite3* db, const std::string& path, std::string& why) {
     return copy;
 }
 
+// The newest copy beside the store when it already holds every one of these
+// rows exactly as the store does (so a key the game never writes does not
+// leave a new copy at every start); "" otherwise.
+std::string KeptAlready(sqlite3* db, const std::string& path, const std::vector<std::string>& keys) {
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".unreadable-";
+    std::string newest;
+    std::error_code ec;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.ends_with("-wal") || name.ends_with("-shm")) continue;
+        if (newest.empty() || name > fs::path(newest).filename().string()) newest = it->path().string();
+    }
+    if (newest.empty()) return "";
+    {
+        Statement attach(db, "ATTACH ? AS kept");
+        if (attach.Result() == SQLITE_OK) sqlite3_bind_text(attach.Raw(), 1, newest.c_str(), -1, SQLITE_TRANSIENT);
+        if (attach.Step() != SQLITE_DONE) return "";
+    }
+    bool all = true;
+    {
+        Statement same(db,
+                       "SELECT 1 FROM main.prefs m JOIN kept.prefs k ON k.key = m.key "
+                       "WHERE m.key = ? AND m.kind IS k.kind AND m.value IS k.value");
+        for (const std::string& key : keys) {
+            if (!all) break;
+            sqlite3_reset(same.Raw());
+            sqlite3_bind_text(same.Raw(), 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            all = sqlite3_step(same.Raw()) == SQLITE_ROW;
+        }
+    }
+    sqlite3_exec(db, "DETACH kept", nullptr, nullptr, nullptr);
+    return all ? newest : "";
+}
+
 void Close(Probe& probe) {
     sqlite3_close_v2(probe.db);
     probe.db = nullptr;
@@ -418,8 +454,13 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenFile(const std::string& pa
         std::string keys;
         for (const std::string& k : probe.unreadable) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
         std::string why;
-        std::string copy = CopyAside(probe.db, path, why);
-        if (copy.empty()) {
+        const std::string kept = KeptAlready(probe.db, path, probe.unreadable);
+        std::string copy = kept.empty() ? CopyAside(probe.db, path, why) : kept;
+        if (!kept.empty()) {
+            Debug::LogWarning("Preference store " + path + ": " + keys +
+                              " could not be read; their old values are kept in " + kept);
+            out.unreadableCopyPath = kept;
+        } else if (copy.empty()) {
             Debug::LogError("Preference store " + path + ": could not copy it aside before " + keys +
                             " may be replaced (" + why + ")");
         } else {

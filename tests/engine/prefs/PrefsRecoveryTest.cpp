@@ -230,6 +230,14 @@ TEST_F(PrefsRecovery, NumbersStoredInAnotherFormAreReadWhereExactAndKeptAsideOth
     ASSERT_FALSE(result.unreadableCopyPath.empty());
     EXPECT_TRUE(log.ContainsPart(LogLevel::Error, result.unreadableCopyPath));
     EXPECT_TRUE(log.ContainsPart(LogLevel::Error, "\"Fraction\""));
+
+    // Opening the same rows again makes no second copy.
+    store.reset();
+    SqlitePrefStore::OpenResult reopened;
+    store = SqlitePrefStore::OpenFile(path, &reopened);
+    EXPECT_EQ(reopened.unreadableCopyPath, result.unreadableCopyPath);
+    EXPECT_EQ(FilesStartingWith("prefs.db.unreadable-").size(), 1u);
+
     store->SetInt("Fraction", 1);
     store.reset();
     sqlite3* copy = nullptr;

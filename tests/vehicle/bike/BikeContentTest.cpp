@@ -84,6 +84,7 @@ TEST_F(BikeTest, TuningOutOfRangeIsNamedAndKeepsTheStockFigure) {
         std::filesystem::temp_directory_path() / ("veloq_bike_range_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "vehicles");
     const BikeTuning stock = BikeTuning::Stock();
+    // Each case: the field, its value, and the stock figure it must keep.
     const struct {
         const char* field;
         const char* json;
@@ -92,11 +93,13 @@ TEST_F(BikeTest, TuningOutOfRangeIsNamedAndKeepsTheStockFigure) {
         {"mass", "1e-30", [&](const BikeTuning& t) { return t.mass == stock.mass; }},
         {"mass", "1e38", [&](const BikeTuning& t) { return t.mass == stock.mass; }},
         {"mass", "-3", [&](const BikeTuning& t) { return t.mass == stock.mass; }},
-        {"shiftCentre", "[0, 1e30, 0]", [&](const BikeTuning& t) { return t.setting.shiftCentre == stock.setting.shiftCentre; }},
+        {"shiftCentre", "[0, 1e30, 0]",
+         [&](const BikeTuning& t) { return t.setting.shiftCentre == stock.setting.shiftCentre; }},
         {"springs", "1e30", [&](const BikeTuning& t) { return t.setting.springs == stock.setting.springs; }},
         {"wheelRadius", "0", [&](const BikeTuning& t) { return t.wheel.Radius == stock.wheel.Radius; }},
         {"gears", "[-10, 1e20, 2]", [&](const BikeTuning& t) { return t.setting.gears == stock.setting.gears; }},
-        {"LimitForwardSpeed", "1e9", [&](const BikeTuning& t) { return t.setting.LimitForwardSpeed == stock.setting.LimitForwardSpeed; }},
+        {"LimitForwardSpeed", "1e9",
+         [&](const BikeTuning& t) { return t.setting.LimitForwardSpeed == stock.setting.LimitForwardSpeed; }},
     };
     eng::Resources::SetAssetRoot(root.string());
     for (const auto& c : cases) {
