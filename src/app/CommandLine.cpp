@@ -1,8 +1,25 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "content/race/HeadlessRace.h"
 #include "engine/platform/Format.h"
 
 namespace app {
+namespace {
+
+// A headless race makes room for three times its time limit (frozen
+// countdowns) plus a minute and its settling; keep a margin below INT_MAX.
+constexpr double kFrameReserveSeconds = 120.0;
+constexpr double kMostFrames = std::numeric_limits<int>::max() / 2.0;
+
+double FramesFor(double seconds, double frameSeconds) {
+    return (3.0 * seconds + kFrameReserveSeconds) / frameSeconds;
+}
+
+}  // namespace
 
 std::string HelpText() {
     return "Usage: veloq [options]\n"
@@ -112,6 +129,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--screenshot") {
             auto* v = value("--screenshot");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
             o.screenshot = *v;
         } else if (a == "--frames") {
             auto* v = value("--frames");
@@ -126,8 +147,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             auto* v = value("--seconds");
             if (!v) return std::nullopt;
             auto s = eng::Format::ParseFloat(*v);
-            if (!s || *s <= 0.f) {
-                error = "--seconds takes a positive number";
+            if (!s || !std::isfinite(*s) || *s <= 0.f) {
+                error = "--seconds takes a positive number of seconds (leave it out to ride until the race ends)";
                 return std::nullopt;
             }
             o.seconds = *s;
@@ -135,7 +156,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             auto* v = value("--frame-time");
             if (!v) return std::nullopt;
             auto s = eng::Format::ParseFloat(*v);
-            if (!s || *s <= 0.f || *s > 0.5f) {
+            if (!s || !(*s > 0.f && *s <= 0.5f)) {
                 error = "--frame-time takes seconds between 0 and 0.5";
                 return std::nullopt;
             }
@@ -144,6 +165,25 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot draws a frame, which a --headless run does not; leave out one of them";
+        return std::nullopt;
+    }
+    // A run counts its frames in an int: refuse a length it cannot count
+    // rather than wrap into a run of no frames at all.
+    const double limit = o.seconds > 0.f ? o.seconds : race_content::HeadlessRaceOptions{}.timeLimitSeconds;
+    if (FramesFor(limit, o.frameSeconds) > kMostFrames) {
+        const double most = (kMostFrames * o.frameSeconds - kFrameReserveSeconds) / 3.0;
+        const double shortest = (3.0 * limit + kFrameReserveSeconds) / kMostFrames;
+        const std::string limitText = eng::Format::Float(static_cast<float>(limit));
+        error = (o.seconds > 0.f ? "--seconds " + limitText : "the default time limit of " + limitText + " s") +
+                " at --frame-time " + eng::Format::Float(o.frameSeconds) +
+                " needs more frames than a run can count: at this frame time the most is " +
+                eng::Format::F(std::max(0.0, std::floor(most)), 0) +
+                " seconds, and this limit needs a frame time of at least " +
+                eng::Format::Float(static_cast<float>(shortest));
+        return std::nullopt;
     }
     return o;
 }

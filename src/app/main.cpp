@@ -17,6 +17,7 @@
 #include "engine/platform/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/PrefKeys.h"
+#include "race/Veloq_GamePlayHandler.h"
 
 namespace {
 
@@ -51,13 +52,26 @@ std::optional<Mode> ChosenMode(const app::Options& opt) {
     return stored >= 0 && stored <= 3 ? static_cast<Mode>(stored) : Mode::OneWay;
 }
 
+// The level from the command line, else the stored one; a stored level
+// outside the table (an old save, a hand edit) rides the default instead of
+// refusing every race.
+int ChosenLevel(const app::Options& opt) {
+    if (opt.level) return *opt.level;
+    const int stored = eng::Prefs::GetInt(PrefKeys::Level, PrefKeys::LevelDefault);
+    if (stored >= 0 && stored < Veloq_GamePlayHandler::LevelCount) return stored;
+    eng::Debug::LogWarning("Stored level " + std::to_string(stored) + " is outside 0 to " +
+                           std::to_string(Veloq_GamePlayHandler::LevelCount - 1) + "; riding level " +
+                           std::to_string(PrefKeys::LevelDefault));
+    return PrefKeys::LevelDefault;
+}
+
 int RunHeadless(const app::Options& opt) {
     race_content::HeadlessRaceOptions race;
     race.scene = opt.scene;
     const std::optional<Mode> mode = ChosenMode(opt);
     if (!mode) return 2;
     race.mode = *mode;
-    race.level = opt.level ? *opt.level : eng::Prefs::GetInt(PrefKeys::Level, 0);
+    race.level = ChosenLevel(opt);
     race.carIndex = opt.car;
     race.autopilot = opt.autopilot;
     race.slow = opt.slow;
@@ -83,7 +97,7 @@ int RunWindowed(const app::Options& opt, const std::vector<std::string>& args) {
     app::WindowedGameOptions w;
     w.scene = opt.scene;
     w.mode = *mode;
-    w.level = opt.level ? *opt.level : eng::Prefs::GetInt(PrefKeys::Level, 0);
+    w.level = ChosenLevel(opt);
     w.carIndex = opt.car;
     w.screenshotPath = opt.screenshot;
     if (!opt.screenshot.empty()) w.frames = opt.frames > 0 ? opt.frames : 300;

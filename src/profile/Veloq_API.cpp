@@ -1,5 +1,7 @@
 #include "profile/Veloq_API.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -11,16 +13,31 @@
 
 namespace {
 
-// A balance near the int limits must not wrap into a negative one.
+// A balance near the int limit must not wrap into a negative one, and a
+// balance is never below 0.
 int SaturatedAdd(int a, std::int64_t b) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
     if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (sum < 0) return 0;
     return static_cast<int>(sum);
 }
 
+// A negative balance in the store (an old save, a hand edit) reads as 0,
+// said once per key and session so a frame loop reading it stays quiet.
+int ReadBalance(std::string_view key, int defaultValue) {
+    const int stored = eng::Prefs::GetInt(key, defaultValue);
+    if (stored >= 0) return stored;
+    static std::vector<std::string> reported;
+    if (std::find(reported.begin(), reported.end(), key) == reported.end()) {
+        reported.emplace_back(key);
+        eng::Debug::LogWarning("Veloq_API: the stored balance \"" + std::string(key) + "\" is " +
+                               std::to_string(stored) + "; reading it as 0");
+    }
+    return 0;
+}
+
 void Change(std::string_view key, int defaultValue, std::int64_t delta, eng::Event<>& changed) {
-    eng::Prefs::SetInt(key, SaturatedAdd(eng::Prefs::GetInt(key, defaultValue), delta));
+    eng::Prefs::SetInt(key, SaturatedAdd(ReadBalance(key, defaultValue), delta));
     changed.Raise();
 }
 
@@ -49,7 +66,7 @@ std::string OwnedKey(int index) {
 
 }  // namespace
 
-int Veloq_API::GetCurrency() { return eng::Prefs::GetInt(PrefKeys::Currency, PrefKeys::CurrencyDefault); }
+int Veloq_API::GetCurrency() { return ReadBalance(PrefKeys::Currency, PrefKeys::CurrencyDefault); }
 
 void Veloq_API::AddCurrency(int add) {
     Change(PrefKeys::Currency, PrefKeys::CurrencyDefault, add, OnPlayerCoinsChanged);
@@ -59,7 +76,7 @@ void Veloq_API::ConsumeCurrency(int consume) {
     Change(PrefKeys::Currency, PrefKeys::CurrencyDefault, -static_cast<std::int64_t>(consume), OnPlayerCoinsChanged);
 }
 
-int Veloq_API::GetDiamond() { return eng::Prefs::GetInt(PrefKeys::Diamond, PrefKeys::DiamondDefault); }
+int Veloq_API::GetDiamond() { return ReadBalance(PrefKeys::Diamond, PrefKeys::DiamondDefault); }
 
 void Veloq_API::AddDiamond(int add) {
     Change(PrefKeys::Diamond, PrefKeys::DiamondDefault, add, OnPlayerDiamondsChanged);
@@ -110,4 +127,11 @@ std::vector<int> Veloq_API::UnlockedVehicles() {
         if (eng::Prefs::HasKey(PrefKeys::VehicleKey(car.playerCar.name, PrefKeys::Owned))) owned.push_back(i);
     }
     return owned;
+}
+
+int Veloq_API::EarnedCoins(double amount) {
+    if (!(amount > 0.0)) return 0;  // also NaN
+    const double whole = std::floor(amount);
+    if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(whole);
 }

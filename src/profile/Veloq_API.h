@@ -8,8 +8,9 @@
 // false or empty.
 //
 // The consume operations do not check the balance: callers compare the price
-// with GetCurrency / GetDiamond first. Balances saturate at the int range
-// instead of wrapping around.
+// with GetCurrency / GetDiamond first. Balances saturate at 0 and INT_MAX
+// instead of wrapping around; a negative balance found in the store reads
+// as 0 (with a warning).
 //
 // Main thread only.
 #pragma once
@@ -30,6 +31,11 @@ public:
     static int GetCurrency();
     static void AddCurrency(int add);
     static void ConsumeCurrency(int consume);
+
+    // Coins earned for a figure computed in floating point (distance × rate
+    // and the like): floored, and saturated to 0..INT_MAX, NaN giving 0, so
+    // no figure can take coins away or wrap a balance.
+    static int EarnedCoins(double amount);
 
     static int GetDiamond();
     static void AddDiamond(int add);

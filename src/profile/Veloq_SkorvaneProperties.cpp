@@ -1,5 +1,6 @@
 #include "profile/Veloq_SkorvaneProperties.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/assets/Resources.h"
 
 namespace {
@@ -32,10 +33,12 @@ std::unique_ptr<Veloq_SkorvaneProperties> Veloq_SkorvaneProperties::FromJson(eng
     r.Int("_minimumSpeedForGainScore", p->_minimumSpeedForGainScore);
     r.Int("_minimumSpeedForHighSpeed", p->_minimumSpeedForHighSpeed);
     r.Bool("_tiltCamera", p->_tiltCamera);
-    r.Int("_totalDistanceMoneyMP", p->_totalDistanceMoneyMP);
-    r.Int("_totalNearMissMoneyMP", p->_totalNearMissMoneyMP);
-    r.Int("_totalOverspeedMoneyMP", p->_totalOverspeedMoneyMP);
-    r.Int("_totalOppositeDirectionMP", p->_totalOppositeDirectionMP);
+    // A coin rate outside its range is an authoring slip: it costs that rate
+    // only (0 coins from that source), never the player's balance.
+    r.IntInRange("_totalDistanceMoneyMP", p->_totalDistanceMoneyMP, 0, MaxMoneyMultiplier);
+    r.IntInRange("_totalNearMissMoneyMP", p->_totalNearMissMoneyMP, 0, MaxMoneyMultiplier);
+    r.IntInRange("_totalOverspeedMoneyMP", p->_totalOverspeedMoneyMP, 0, MaxMoneyMultiplier);
+    r.IntInRange("_totalOppositeDirectionMP", p->_totalOppositeDirectionMP, 0, MaxMoneyMultiplier);
     r.Template("explosionEffect", p->explosionEffect);
     r.Strings("mainMenuClips", p->mainMenuClips);
     r.Strings("gameplayClips", p->gameplayClips);

@@ -32,7 +32,9 @@ public:
     // The first-person camera tilts with the vehicle.
     bool _tiltCamera = false;
     // Coins of the bomb results: per kilometre, per near miss, per second of
-    // high speed, per second in the opposite lanes.
+    // high speed, per second in the opposite lanes. Each is read within
+    // 0..MaxMoneyMultiplier; a value outside is logged and left at 0.
+    static constexpr int MaxMoneyMultiplier = 100000;
     int _totalDistanceMoneyMP = 0;
     int _totalNearMissMoneyMP = 0;
     int _totalOverspeedMoneyMP = 0;

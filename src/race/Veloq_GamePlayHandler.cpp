@@ -207,6 +207,15 @@ void Veloq_GamePlayHandler::OnDestroy() {
 void Veloq_GamePlayHandler::ReadPlayerChoices() {
     selectedCarIndex =
         eng::Prefs::GetInt(PrefKeys::SelectedPlayerCarIndex, PrefKeys::SelectedPlayerCarIndexDefault);
+    // A stored choice that no longer fits (an old save, a smaller catalog, a
+    // hand edit) must not keep every race from starting: ride the default.
+    const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
+    if (catalog && !catalog->Car(selectedCarIndex)) {
+        eng::Debug::LogWarning("Stored vehicle index " + std::to_string(selectedCarIndex) +
+                               " is not in the car catalog (" + std::to_string(catalog->Count()) +
+                               " entries); riding vehicle " + std::to_string(PrefKeys::SelectedPlayerCarIndexDefault));
+        selectedCarIndex = PrefKeys::SelectedPlayerCarIndexDefault;
+    }
     selectedModeIndex =
         eng::Prefs::GetInt(PrefKeys::SelectedModeIndex, PrefKeys::SelectedModeIndexDefault);
     if (selectedModeIndex >= 0 && selectedModeIndex <= 3) {
@@ -216,6 +225,12 @@ void Veloq_GamePlayHandler::ReadPlayerChoices() {
                                " is not a mode; keeping the scene's mode");
     }
     Level = eng::Prefs::GetInt(PrefKeys::Level, PrefKeys::LevelDefault);
+    if (Level < 0 || Level >= LevelCount) {
+        eng::Debug::LogWarning("Stored level " + std::to_string(Level) + " is outside 0 to " +
+                               std::to_string(LevelCount - 1) + "; riding level " +
+                               std::to_string(PrefKeys::LevelDefault));
+        Level = PrefKeys::LevelDefault;
+    }
     FillLevelTables();
 }
 

@@ -95,7 +95,7 @@ public:
     static float FadeTarget();
 
     // End mileage and time limit of the current level (0 and 0 outside the
-    // tables, which a writer of "Level" never stores).
+    // tables; a stored "Level" outside them is read as the default level).
     int CurrentEndMileage() const;
     float CurrentLevelTime() const;
 

@@ -327,17 +327,21 @@ void Veloq_PlayerHandler::SetControlAndEngine(bool on) {
 void Veloq_PlayerHandler::Win() {
     const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
     const int km = race ? race->CurrentEndMileage() / 1000 : 0;
-    OnWin.Raise(this, nearMisses, km, nearMisses * 5 + km * 35 + 500);
+    OnWin.Raise(this, nearMisses, km,
+                Veloq_API::EarnedCoins(static_cast<double>(nearMisses) * 5 + static_cast<double>(km) * 35 + 500));
 }
 
 void Veloq_PlayerHandler::GameOver() {
     gameOver = true;
     SetControlAndEngine(false);
+    // The products of floats stay in float, as the rates are defined; the
+    // near-miss product is exact in double. Each amount saturates, so no rate
+    // or figure can wrap into a negative amount.
     const std::array<int, 4> money = {
-        static_cast<int>(std::floor(distance * static_cast<float>(totalDistanceMoneyMP()))),
-        nearMisses * totalNearMissMoneyMP(),
-        static_cast<int>(std::floor(highSpeedTotal * static_cast<float>(totalOverspeedMoneyMP()))),
-        static_cast<int>(std::floor(oppositeDirectionTotal * static_cast<float>(totalOppositeDirectionMP()))),
+        Veloq_API::EarnedCoins(distance * static_cast<float>(totalDistanceMoneyMP())),
+        Veloq_API::EarnedCoins(static_cast<double>(nearMisses) * totalNearMissMoneyMP()),
+        Veloq_API::EarnedCoins(highSpeedTotal * static_cast<float>(totalOverspeedMoneyMP())),
+        Veloq_API::EarnedCoins(oppositeDirectionTotal * static_cast<float>(totalOppositeDirectionMP())),
     };
     for (int amount : money) Veloq_API::AddCurrency(amount);
     OnPlayerDied.Raise(this, money);

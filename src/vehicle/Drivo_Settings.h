@@ -5,6 +5,9 @@
 // Authored in "assets/Drivo Assets/Drivo_Settings.json" and loaded once, on
 // the first call of Instance(). A missing or broken file is logged and the
 // package runs on the defaults below, so Instance() never returns null.
+// Every number of the physics, the presets and the touch controls has a
+// sane range; a value outside it is logged with the file and the field and
+// keeps its default, while the rest of the file still applies.
 // The object is shared and writable: the options screen changes
 // mobileController through Drivo::SetMobileController, and a new preset is
 // chosen through Drivo::SetBehavior.

@@ -58,6 +58,33 @@ TEST(GameDataInstanceTest, TrafficLayerMustHoldExactlyOneLayer) {
     }
 }
 
+// A coin rate is checked on load: one out of range is named with its file and
+// gives no coins from that source, while the rest of the file still loads.
+TEST(GameDataInstanceTest, CoinRatesOutOfRangeAreNamedAndGiveNoCoins) {
+    const struct {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"2000000000", 0}, {"100000000", 0}, {"-5", 0}, {"0", 0}, {"100000", 100000}, {"37", 37},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        TempAssetRoot assets;
+        assets.Write("Veloq_SkorvaneProperties",
+                     std::string(R"({"type": "Veloq_SkorvaneProperties", "trafficCarsLayer": 256,
+                                     "_totalNearMissMoneyMP": 20, "_totalDistanceMoneyMP": )") +
+                         c.value + "}");
+        LogCapture log;
+        const Veloq_SkorvaneProperties* p = Veloq_SkorvaneProperties::Instance();
+        ASSERT_NE(p, nullptr) << "one bad figure does not refuse the whole file";
+        EXPECT_EQ(p->_totalDistanceMoneyMP, c.expected);
+        EXPECT_EQ(p->_totalNearMissMoneyMP, 20);
+        const bool inRange = c.expected != 0 || std::string(c.value) == "0";
+        EXPECT_EQ(log.ContainsPart(LogLevel::Error, "Veloq_SkorvaneProperties"), !inRange);
+        EXPECT_EQ(log.ContainsPart(LogLevel::Error, "'_totalDistanceMoneyMP'"), !inRange);
+    }
+}
+
 // ---- The shipped assets ------------------------------------------------------
 
 class ShippedDataTest : public ::testing::Test {

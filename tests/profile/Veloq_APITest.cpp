@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
+#include <string>
 
 #include "TempAssetRoot.h"
 #include "engine/platform/Log.h"
@@ -87,10 +89,35 @@ TEST_F(Veloq_APITest, BalancesSaturateInsteadOfWrappingAround) {
         EXPECT_EQ(b.get(), INT_MAX);
         b.consume(INT_MIN);
         EXPECT_EQ(b.get(), INT_MAX);
-        Prefs::SetInt(b.key, INT_MIN + 1);
+        Prefs::SetInt(b.key, 3);
         b.consume(10);
-        EXPECT_EQ(b.get(), INT_MIN);
+        EXPECT_EQ(b.get(), 0) << "a balance never goes below 0";
+        EXPECT_EQ(Prefs::GetInt(b.key, -1), 0);
     }
+}
+
+TEST_F(Veloq_APITest, ANegativeStoredBalanceReadsAsZeroWithAWarning) {
+    for (const Balance& b : kBalances) {
+        SCOPED_TRACE(b.key);
+        Prefs::SetInt(b.key, INT_MIN + 1);
+        LogCapture log;
+        EXPECT_EQ(b.get(), 0);
+        EXPECT_TRUE(log.ContainsPart(LogLevel::Warning, std::string("\"") + b.key + "\""));
+        b.add(25);
+        EXPECT_EQ(b.get(), 25) << "earning starts from 0, not from the negative value";
+    }
+}
+
+TEST(Veloq_APICoins, EarnedCoinsFloorAndSaturate) {
+    const struct {
+        double amount;
+        int coins;
+    } cases[] = {
+        {253.7, 253},  {0.0, 0},         {-5.5, 0},         {2.0e9, 2000000000}, {3.0e9, INT_MAX},
+        {1.0e300, INT_MAX}, {std::numeric_limits<double>::infinity(), INT_MAX},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {-std::numeric_limits<double>::infinity(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Veloq_API::EarnedCoins(c.amount), c.coins) << c.amount;
 }
 
 TEST_F(Veloq_APITest, HighScoresAreFourZerosThenRoundTripInModeOrder) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -92,6 +93,33 @@ TEST_F(GamePlayHandlerTest, PauseToggleRaisesPausedThenResumed) {
     h->Paused();
     EXPECT_FALSE(h->paused);
     EXPECT_EQ(seen, (std::vector<std::string>{"paused", "resumed"}));
+}
+
+// A stored level or bike that fits no table (an old save, a hand edit) rides
+// the default with a warning instead of keeping every race from starting.
+TEST_F(GamePlayHandlerTest, StoredLevelOrBikeOutOfRangeRidesTheDefault) {
+    const struct {
+        const char* key;
+        int stored;
+        const char* warning;
+    } cases[] = {
+        {"Level", 100000, "Stored level 100000"},
+        {"Level", -1, "Stored level -1"},
+        {"SelectedPlayerCarIndex", 99, "Stored vehicle index 99"},
+        {"SelectedPlayerCarIndex", -7, "Stored vehicle index -7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
+        eng::Runtime::Get().Reset();
+        eng::Prefs::UseMemory();
+        eng::Prefs::SetInt(c.key, c.stored);
+        eng::LogCapture log;
+        auto* h = MakeHandler();
+        EXPECT_EQ(h->Level, 0);
+        EXPECT_EQ(h->selectedCarIndex, 0);
+        EXPECT_EQ(h->CurrentEndMileage(), 1000);
+        EXPECT_TRUE(log.ContainsPart(eng::LogLevel::Warning, c.warning));
+    }
 }
 
 TEST_F(GamePlayHandlerTest, FinishLineAndHalfwayMarkerFollowTheLevel) {

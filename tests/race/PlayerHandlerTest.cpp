@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -176,6 +178,23 @@ TEST_F(PlayerHandlerTest, ExplosionMoneyIsCreditedInOrder) {
     EXPECT_EQ(balances[0], distanceMoney);
     EXPECT_EQ(balances[1], distanceMoney + nearMissMoney);
     EXPECT_EQ(balances[3], distanceMoney + nearMissMoney + overspeed + opposite);
+}
+
+// Figures far beyond any real ride saturate each amount and the balance
+// instead of wrapping into a negative credit; NaN earns nothing.
+TEST_F(PlayerHandlerTest, ExplosionMoneySaturatesInsteadOfWrapping) {
+    ASSERT_GT(player->totalNearMissMoneyMP(), 1);
+    player->distance = 3.0e30f;
+    player->nearMisses = INT_MAX;
+    player->highSpeedTotal = std::numeric_limits<float>::quiet_NaN();
+    player->oppositeDirectionTotal = std::numeric_limits<float>::infinity();
+    eng::Prefs::SetInt("Currency", 500);
+    std::array<int, 4> reported{};
+    auto sub = Veloq_PlayerHandler::OnPlayerDied.Subscribe(
+        [&](Veloq_PlayerHandler*, std::array<int, 4> money) { reported = money; });
+    player->GameOver();
+    EXPECT_EQ(reported, (std::array<int, 4>{INT_MAX, INT_MAX, 0, INT_MAX}));
+    EXPECT_EQ(Veloq_API::GetCurrency(), INT_MAX);
 }
 
 TEST_F(PlayerHandlerTest, TimeAttackHasNoTimeLimitOrBomb) {

@@ -86,6 +86,26 @@ TEST_F(SettingsTest, MissingOrBrokenAssetFallsBackToDefaults) {
     }
 }
 
+TEST_F(SettingsTest, NumbersOutOfRangeAreNamedAndKeepTheirDefaults) {
+    Write(R"({"type": "Drivo_Settings", "fixedTimeStep": 1e30, "maxAngularVelocity": 1e38, "gyroSensitivity": 3,
+             "behaviorTypes": [{"behaviorName": "Odd", "forwardExtremumValue": -1e20, "angularDrag": 0.5}]})");
+    eng::LogCapture log;
+    const Drivo_Settings* s = Drivo_Settings::Instance();
+    const Drivo_Settings defaults;
+    const Drivo_Settings::BehaviorType preset;
+    EXPECT_FLOAT_EQ(s->fixedTimeStep, defaults.fixedTimeStep);
+    EXPECT_FLOAT_EQ(s->maxAngularVelocity, defaults.maxAngularVelocity);
+    EXPECT_FLOAT_EQ(s->gyroSensitivity, 3.f) << "the rest of the file still applies";
+    ASSERT_EQ(s->behaviorTypes.size(), 1u);
+    EXPECT_FLOAT_EQ(s->behaviorTypes[0].forwardExtremumValue, preset.forwardExtremumValue);
+    EXPECT_FLOAT_EQ(s->behaviorTypes[0].angularDrag, 0.5f);
+    for (const char* field : {"'fixedTimeStep'", "'maxAngularVelocity'", "'behaviorTypes[0].forwardExtremumValue'"}) {
+        EXPECT_TRUE(log.ContainsPart(eng::LogLevel::Error, std::string("Drivo_Settings.json: field ") + field))
+            << field;
+    }
+    EXPECT_FALSE(log.ContainsPart(eng::LogLevel::Error, "runs on its defaults"));
+}
+
 TEST_F(SettingsTest, EnumsAreReadByNameAndTheSelectionNeedsTheOverride) {
     Write(R"({"type": "Drivo_Settings", "mobileController": "SteeringWheel", "units": "MPH",
               "behaviorSelectedIndex": 1, "overrideBehavior": false,

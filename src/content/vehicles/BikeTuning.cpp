@@ -1,5 +1,7 @@
 #include "content/vehicles/BikeTuning.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -37,33 +39,75 @@ bool ReadNumbers(eng::AssetReader& r, std::string_view field, std::vector<float>
     return true;
 }
 
+// The sane range of every tuned figure. The stock bikes sit well inside;
+// the limits keep a slip of the keyboard (a mass of 1e-30, a spring of 1e30)
+// from launching the bike or filling the physics with NaN. A figure outside
+// its range is logged with the file and field and keeps its stock value.
+struct Range {
+    const char* field;
+    float lo;
+    float hi;
+};
+constexpr Range kMass{"mass", 20.0f, 5000.0f};
+constexpr Range kWheelRadius{"wheelRadius", 0.1f, 1.5f};
+constexpr Range kWheelWeight{"wheelWeight", 1.0f, 10000.0f};
+constexpr Range kSuspension{"suspensionDistance", 0.01f, 1.0f};
+constexpr Range kShiftCentre{"shiftCentre", -3.0f, 3.0f};       // metres, per axis
+constexpr Range kGear{"gears", 0.1f, 50.0f};                    // |ratio|
+
+void ReadRanged(eng::AssetReader& r, const Range& range, float& out) {
+    r.FloatInRange(range.field, out, range.lo, range.hi);
+}
+
 void ReadSetting(eng::AssetReader& r, BikeSetting& s) {
-    r.Float("maxWheelie", s.maxWheelie);
-    r.Float("speedWheelie", s.speedWheelie);
-    r.Float("slipBrake", s.slipBrake);
-    r.Float("springs", s.springs);
-    r.Float("dampers", s.dampers);
-    r.Float("bikePower", s.bikePower);
-    r.Float("shiftPower", s.shiftPower);
-    r.Float("brakePower", s.brakePower);
-    r.Float("maxSteerAngle", s.maxSteerAngle);
-    r.Float("maxTurn", s.maxTurn);
-    r.Float("shiftDownRPM", s.shiftDownRPM);
-    r.Float("shiftUpRPM", s.shiftUpRPM);
-    r.Float("idleRPM", s.idleRPM);
-    r.Float("stiffness", s.stiffness);
+    const struct {
+        Range range;
+        float* value;
+    } figures[] = {
+        {{"maxWheelie", 0.0f, 90.0f}, &s.maxWheelie},
+        {{"speedWheelie", 0.0f, 1000.0f}, &s.speedWheelie},
+        {{"slipBrake", 0.0f, 100.0f}, &s.slipBrake},
+        {{"springs", 0.0f, 1.0e6f}, &s.springs},
+        {{"dampers", 0.0f, 1.0e5f}, &s.dampers},
+        {{"bikePower", 0.0f, 5000.0f}, &s.bikePower},
+        {{"shiftPower", 0.0f, 5000.0f}, &s.shiftPower},
+        {{"brakePower", 0.0f, 1.0e5f}, &s.brakePower},
+        {{"maxSteerAngle", 0.0f, 80.0f}, &s.maxSteerAngle},
+        {{"maxTurn", 0.0f, 20.0f}, &s.maxTurn},
+        {{"shiftDownRPM", 0.0f, 20000.0f}, &s.shiftDownRPM},
+        {{"shiftUpRPM", 0.0f, 20000.0f}, &s.shiftUpRPM},
+        {{"idleRPM", 0.0f, 20000.0f}, &s.idleRPM},
+        {{"stiffness", 0.0f, 100.0f}, &s.stiffness},
+        {{"LimitBackwardSpeed", 0.0f, 1000.0f}, &s.LimitBackwardSpeed},
+        {{"LimitForwardSpeed", 0.0f, 1000.0f}, &s.LimitForwardSpeed},
+    };
+    for (const auto& f : figures) ReadRanged(r, f.range, *f.value);
     r.Bool("automaticGear", s.automaticGear);
-    r.Float("LimitBackwardSpeed", s.LimitBackwardSpeed);
-    r.Float("LimitForwardSpeed", s.LimitForwardSpeed);
+
     std::vector<float> centre;
     if (ReadNumbers(r, "shiftCentre", centre, 3) && centre.size() == 3) {
-        s.shiftCentre = eng::Vector3(centre[0], centre[1], centre[2]);
+        const bool inRange = std::all_of(centre.begin(), centre.end(), [](float c) {
+            return c >= kShiftCentre.lo && c <= kShiftCentre.hi;
+        });
+        if (inRange) {
+            s.shiftCentre = eng::Vector3(centre[0], centre[1], centre[2]);
+        } else {
+            eng::Debug::LogError("Resource file " + r.File() +
+                                 ": field 'shiftCentre' has a coordinate outside -3 to 3 m; "
+                                 "using the stock centre of mass");
+        }
     }
     std::vector<float> gears = s.gears;
     if (ReadNumbers(r, "gears", gears, 0)) {
+        const bool inRange = std::all_of(gears.begin(), gears.end(), [](float g) {
+            return std::fabs(g) >= kGear.lo && std::fabs(g) <= kGear.hi;
+        });
         // Reverse plus at least one forward gear.
         if (gears.size() < 2) {
             r.Fail("gears", "needs reverse and at least one forward gear");
+        } else if (!inRange) {
+            eng::Debug::LogError("Resource file " + r.File() +
+                                 ": field 'gears' has a ratio outside 0.1 to 50 (either sign); using the stock gears");
         } else {
             s.gears = std::move(gears);
         }
@@ -100,16 +144,14 @@ void BikeTuning::ResetCache() { Cache().clear(); }
 std::unique_ptr<BikeTuning> BikeTuning::FromJson(eng::AssetReader& r) {
     auto t = std::make_unique<BikeTuning>(Stock());
     r.String("displayName", t->displayName);
-    r.Float("mass", t->mass);
-    if (!(t->mass > 0.0f)) r.Fail("mass", "must be positive");
+    ReadRanged(r, kMass, t->mass);
     r.ColorValue("bodyColor", t->bodyColor);
     r.ColorValue("accentColor", t->accentColor);
     r.ColorValue("riderColor", t->riderColor);
     r.ColorValue("helmetColor", t->helmetColor);
-    r.Float("wheelRadius", t->wheel.Radius);
-    r.Float("wheelWeight", t->wheel.Weight);
-    r.Float("suspensionDistance", t->wheel.Distance);
-    if (!(t->wheel.Radius > 0.0f)) r.Fail("wheelRadius", "must be positive");
+    ReadRanged(r, kWheelRadius, t->wheel.Radius);
+    ReadRanged(r, kWheelWeight, t->wheel.Weight);
+    ReadRanged(r, kSuspension, t->wheel.Distance);
     ReadSetting(r, t->setting);
     if (r.Has("hitGround")) {
         t->grounds.clear();

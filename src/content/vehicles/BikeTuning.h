@@ -3,7 +3,9 @@
 // physics, the handling and drivetrain figures of BikeSetting and the ground
 // kinds with their sounds and effect colours. Loaded once per template and
 // shared; a missing or broken file is logged and the stock tuning is used,
-// so a bike can always be built.
+// so a bike can always be built. Every number has a sane range: a figure
+// outside it is logged with the file and the field and keeps its stock
+// value, while the rest of the file still applies.
 #pragma once
 
 #include <memory>

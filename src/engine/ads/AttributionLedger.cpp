@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -68,6 +69,111 @@ bool HasUsableSchema(sqlite3* db, std::string& why) {
     return true;
 }
 
+enum class ProbeStatus { Ok, Damaged, Unusable };
+
+struct Probe {
+    ProbeStatus status = ProbeStatus::Ok;
+    std::string why;
+    sqlite3* db = nullptr;
+};
+
+bool IsDamageCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+void KeepJournalOnClose(sqlite3* db, bool keep) {
+    int flag = keep ? 1 : 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+}
+
+// Opens the file and checks it the way the preference store checks its own:
+// the header, a quick check and the table's shape. Damaged files are moved
+// aside by the caller; anything else that fails is only unusable.
+Probe ProbeFile(const std::string& path) {
+    Probe probe;
+    auto fail = [&](int rc, const std::string& doing) {
+        probe.status = IsDamageCode(rc) ? ProbeStatus::Damaged : ProbeStatus::Unusable;
+        probe.why = doing + ": " + (probe.db ? sqlite3_errmsg(probe.db) : sqlite3_errstr(rc));
+        return probe;
+    };
+    int rc = sqlite3_open_v2(path.c_str(), &probe.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "opening");
+    sqlite3_extended_result_codes(probe.db, 1);
+    sqlite3_busy_timeout(probe.db, kBusyTimeoutMs);
+    // Until the file is proven, closing must not delete its journal: the
+    // journal holds the latest reports and goes aside with the file.
+    KeepJournalOnClose(probe.db, true);
+
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(probe.db, "PRAGMA quick_check", -1, &st, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (check.empty()) check = ColumnText(st, 0);
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) return fail(rc, "checking the file");
+    if (check != "ok") {
+        probe.status = ProbeStatus::Damaged;
+        probe.why = "integrity check: " + check;
+        return probe;
+    }
+    std::string why;
+    if (!HasUsableSchema(probe.db, why)) {
+        probe.status = ProbeStatus::Damaged;
+        probe.why = why;
+        return probe;
+    }
+    if (sqlite3_db_readonly(probe.db, "main") == 1) {
+        probe.status = ProbeStatus::Unusable;
+        probe.why = "the file is read-only";
+        return probe;
+    }
+    rc = sqlite3_exec(probe.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "switching the journal to WAL");
+    KeepJournalOnClose(probe.db, false);
+    return probe;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// Moves a damaged ledger and its journals to <path>.corrupt-<YYYYmmdd-HHMMSS>;
+// returns the new name, or "" with why. A journal left behind would be
+// replayed into the new ledger, so it goes with the file or is removed.
+std::string MoveAside(const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    const std::string base = path + ".corrupt-" + Timestamp();
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    fs::rename(path, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return "";
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, aside + suffix, ec);
+        if (ec && !fs::remove(side, ec)) {
+            why = "cannot move or remove " + side;
+            return "";
+        }
+    }
+    return aside;
+}
+
 }  // namespace
 
 AttributionLedger::AttributionLedger(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
@@ -100,28 +206,31 @@ std::unique_ptr<AttributionLedger> AttributionLedger::OpenFile(const std::string
     const std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
 
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::string why;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
-    } else {
-        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    Probe probe = ProbeFile(path);
+    if (probe.status == ProbeStatus::Damaged) {
+        sqlite3_close_v2(probe.db);
+        probe.db = nullptr;
+        std::string why;
+        const std::string aside = MoveAside(path, why);
+        if (aside.empty()) {
+            probe.why = "it is damaged (" + probe.why + ") and could not be moved aside: " + why;
+        } else {
+            Debug::LogError("Attribution ledger " + path + " is damaged (" + probe.why + "); moved it to " + aside +
+                            " and started an empty ledger");
+            probe = ProbeFile(path);
+        }
     }
-    if (rc == SQLITE_OK && !HasUsableSchema(db, why)) rc = SQLITE_ERROR;
-    if (rc == SQLITE_OK) {
-        std::unique_ptr<AttributionLedger> ledger(new AttributionLedger(db, path));
+    if (probe.status == ProbeStatus::Ok) {
+        std::unique_ptr<AttributionLedger> ledger(new AttributionLedger(probe.db, path));
         if (ledger->Prepare()) return ledger;
-        why = sqlite3_errmsg(db);
-        ledger.reset();  // closes db
-        db = nullptr;
+        probe.why = sqlite3_errmsg(probe.db);
+        ledger.reset();  // closes the connection
+        probe.db = nullptr;
     }
-    if (db) sqlite3_close_v2(db);
-    // The file is left as it is: it may be another program's, or a ledger a
-    // later version can still read.
-    Debug::LogError("Attribution ledger: cannot use " + path + " (" + why +
+    if (probe.db) sqlite3_close_v2(probe.db);
+    // A file that is merely unusable (locked, read-only, no room) is left as
+    // it is; the reports of this run are not lost, only not saved.
+    Debug::LogError("Attribution ledger: cannot use " + path + " (" + probe.why +
                     "); this run keeps its revenue reports in memory");
     return OpenMemory();
 }

@@ -8,10 +8,14 @@
 // killed right after it returns. Values are always bound as statement
 // parameters.
 //
-// Failures never reach the game: a file that cannot be opened or is not a
-// ledger is left untouched and the ledger keeps its rows in memory for the
-// run (logged once); a report that cannot be written is kept and written
-// with the next one.
+// Failures never reach the game. A damaged file (not a database, failing
+// its quick check, or a revenue table of another shape) is moved aside with
+// its -wal and -shm as "<name>.corrupt-<YYYYmmdd-HHMMSS>", the error names
+// both paths, and a new ledger starts at the path, as the preference store
+// does. A file that cannot be used otherwise (locked, read-only, or it
+// cannot be moved) is left untouched and the ledger keeps its rows in
+// memory for the run (logged once); a report that cannot be written is kept
+// and written with the next one.
 //
 // Main thread only.
 #pragma once

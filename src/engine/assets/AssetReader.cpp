@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -110,6 +113,54 @@ void AssetReader::Float(std::string_view field, float& out) {
         return WrongType(PathOf(field), "a number within float range", *v);
     }
     out = static_cast<float>(d);
+}
+
+void AssetReader::OutOfRange(std::string_view field, double found, double lo, double hi, double kept) {
+    auto text = [](double v) {
+        if (std::trunc(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+        std::ostringstream s;
+        s.imbue(std::locale::classic());
+        s << std::setprecision(9) << v;
+        return s.str();
+    };
+    Debug::LogError("Resource file " + status_->file + ": field '" + PathOf(field) + "' is " + text(found) +
+                    ", outside " + text(lo) + " to " + text(hi) + "; using " + text(kept));
+}
+
+bool AssetReader::IntInRange(std::string_view field, int& out, int lo, int hi) {
+    const nlohmann::json* v = Find(field);
+    if (!v) return true;
+    if (!v->is_number()) {
+        WrongType(PathOf(field), "an integer", *v);
+        return true;
+    }
+    const double d = v->get<double>();
+    if (std::isfinite(d) && std::trunc(d) != d) {
+        WrongType(PathOf(field), "an integer", *v);
+        return true;
+    }
+    if (!(d >= lo && d <= hi)) {
+        OutOfRange(field, d, lo, hi, out);
+        return false;
+    }
+    out = static_cast<int>(d);
+    return true;
+}
+
+bool AssetReader::FloatInRange(std::string_view field, float& out, float lo, float hi) {
+    const nlohmann::json* v = Find(field);
+    if (!v) return true;
+    if (!v->is_number()) {
+        WrongType(PathOf(field), "a number", *v);
+        return true;
+    }
+    const double d = v->get<double>();
+    if (!(d >= lo && d <= hi)) {
+        OutOfRange(field, d, lo, hi, out);
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
 }
 
 void AssetReader::Bool(std::string_view field, bool& out) {

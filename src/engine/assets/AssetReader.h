@@ -39,6 +39,13 @@ public:
     // Integers: a JSON integer, or a number with no fraction, within int range.
     void Int(std::string_view field, int& out);
     void Float(std::string_view field, float& out);
+    // Numbers a designer tunes: a value outside [lo, hi] (or not finite) is
+    // logged as an error naming the file and the field, and the caller's value
+    // (the default) is kept. Unlike a wrong type it does not refuse the asset,
+    // so one bad figure costs only that figure. Returns false when it was out
+    // of range.
+    bool IntInRange(std::string_view field, int& out, int lo, int hi);
+    bool FloatInRange(std::string_view field, float& out, float lo, float hi);
     void Bool(std::string_view field, bool& out);
     void String(std::string_view field, std::string& out);
     // A template name; null reads as "none" (an empty reference).
@@ -74,6 +81,7 @@ private:
     const nlohmann::json* Find(std::string_view field);
     std::string PathOf(std::string_view field) const;
     void WrongType(const std::string& path, std::string_view expected, const nlohmann::json& found);
+    void OutOfRange(std::string_view field, double found, double lo, double hi, double kept);
 
     const nlohmann::json& object_;
     std::shared_ptr<Status> status_;

@@ -2,14 +2,18 @@
 // falling back to memory when the file cannot be used.
 #include "engine/prefs/SqlitePrefStore.h"
 
+#include "engine/platform/Format.h"
 #include "engine/platform/Log.h"
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -29,6 +33,7 @@ struct Probe {
     std::string reason;
     sqlite3* db = nullptr;
     Entries entries;  // what could be read, even when the file is unusable
+    std::vector<std::string> unreadable;  // keys of known kinds whose value could not be read
 };
 
 bool IsDamageCode(int rc) {
@@ -124,53 +129,122 @@ bool CheckSchema(Probe& probe, bool& hasTable) {
     return true;
 }
 
-// Reads every row. Rows this build does not understand are left in the file
-// untouched (a later write to the key replaces them).
+const char* KindName(int kind) {
+    switch (kind) {
+        case static_cast<int>(PrefKind::Int): return "an int";
+        case static_cast<int>(PrefKind::Float): return "a float";
+        case static_cast<int>(PrefKind::String): return "a string";
+        default: return "a value";
+    }
+}
+
+// What a row's value looks like, for log lines: the value as SQLite shows it
+// (cut short) and its storage class.
+std::string Shown(sqlite3_stmt* s, int column) {
+    static constexpr size_t kMost = 40;
+    const int type = sqlite3_column_type(s, column);
+    if (type == SQLITE_NULL) return "NULL";
+    if (type == SQLITE_BLOB) return "a blob of " + std::to_string(sqlite3_column_bytes(s, column)) + " bytes";
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    std::string text = p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
+    if (text.size() > kMost) text = text.substr(0, kMost) + "...";
+    return type == SQLITE_TEXT ? "the text '" + text + "'" : text;
+}
+
+std::string ShownValue(const SqlitePrefStore::Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) return Format::Float(*f);
+    return "'" + std::get<std::string>(v) + "'";
+}
+
+// A whole number within int range, from a real or a text such as '5000'
+// or '12.0'; 12.75 is not one.
+std::optional<int> ExactInt(double v) {
+    if (!std::isfinite(v) || std::trunc(v) != v) return std::nullopt;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+struct Decoded {
+    std::optional<SqlitePrefStore::Value> value;
+    bool converted = false;  // read from another storage class than its kind's own
+};
+
+// The row's value as its kind, where the stored form allows it exactly.
+Decoded Decode(int kind, sqlite3_stmt* s, const Statement& st) {
+    const int type = sqlite3_column_type(s, 2);
+    auto text = [&] { return st.Text(2); };
+    switch (kind) {
+        case static_cast<int>(PrefKind::Int):
+            if (type == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+                    return {static_cast<int>(v), false};
+                }
+                return {};
+            }
+            if (type == SQLITE_FLOAT) {
+                if (auto v = ExactInt(sqlite3_column_double(s, 2))) return {*v, true};
+                return {};
+            }
+            if (type == SQLITE_TEXT) {
+                if (auto d = Format::ParseDouble(text())) {
+                    if (auto v = ExactInt(*d)) return {*v, true};
+                }
+            }
+            return {};
+        case static_cast<int>(PrefKind::Float):
+            if (type == SQLITE_NULL) return {std::numeric_limits<float>::quiet_NaN(), false};
+            if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+                return {static_cast<float>(sqlite3_column_double(s, 2)), false};
+            }
+            if (type == SQLITE_TEXT) {
+                if (auto d = Format::ParseDouble(text())) return {static_cast<float>(*d), true};
+            }
+            return {};
+        case static_cast<int>(PrefKind::String):
+            if (type == SQLITE_TEXT || type == SQLITE_BLOB) return {text(), false};
+            // A whole number reads back as the same digits; a real might not.
+            if (type == SQLITE_INTEGER) return {std::to_string(sqlite3_column_int64(s, 2)), true};
+            return {};
+        default: return {};
+    }
+}
+
+// Reads every row. A value stored in another form than its kind's (the
+// text '5000' under an int) is read where that is exact, with a warning
+// naming the key. A row that cannot be read is named too; its key reads as
+// the caller's default, and OpenFile copies the file aside before a later
+// write to the key can replace the row. Rows of a kind this build does not
+// know are left in the file untouched.
 bool LoadEntries(Probe& probe) {
     Statement st(probe.db, "SELECT key, kind, value FROM prefs");
-    int skipped = 0;
     int rc;
     while ((rc = st.Step()) == SQLITE_ROW) {
         sqlite3_stmt* s = st.Raw();
         std::string key = st.Text(0);
-        int type = sqlite3_column_type(s, 2);
-        switch (sqlite3_column_int(s, 1)) {
-            case static_cast<int>(PrefKind::Int): {
-                sqlite3_int64 v = sqlite3_column_int64(s, 2);
-                if (type == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
-                    v <= std::numeric_limits<int>::max()) {
-                    probe.entries[key] = static_cast<int>(v);
-                } else {
-                    ++skipped;
-                }
-                break;
+        const int kind = sqlite3_column_int(s, 1);
+        Decoded d = Decode(kind, s, st);
+        if (d.value) {
+            if (d.converted) {
+                Debug::LogWarning("Preference store: \"" + key + "\" holds " + Shown(s, 2) + " for " +
+                                  KindName(kind) + "; read it as " + ShownValue(*d.value));
             }
-            case static_cast<int>(PrefKind::Float):
-                if (type == SQLITE_NULL) {
-                    probe.entries[key] = std::numeric_limits<float>::quiet_NaN();
-                } else if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
-                    probe.entries[key] = static_cast<float>(sqlite3_column_double(s, 2));
-                } else {
-                    ++skipped;
-                }
-                break;
-            case static_cast<int>(PrefKind::String):
-                if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-                    probe.entries[key] = st.Text(2);
-                } else {
-                    ++skipped;
-                }
-                break;
-            default: ++skipped; break;
+            probe.entries[key] = std::move(*d.value);
+            continue;
         }
+        if (kind < 0 || kind > static_cast<int>(PrefKind::String)) {
+            Debug::LogWarning("Preference store: \"" + key + "\" has a kind (" + std::to_string(kind) +
+                              ") this build does not know; left as it is");
+            continue;
+        }
+        Debug::LogWarning("Preference store: \"" + key + "\" holds " + Shown(s, 2) + ", which is not " +
+                          KindName(kind) + "; it reads as the default");
+        probe.unreadable.push_back(std::move(key));
     }
     if (rc != SQLITE_DONE) {
         Fail(probe, rc, "reading the values");
         return false;
-    }
-    if (skipped > 0) {
-        Debug::LogWarning("Preference store: skipped " + std::to_string(skipped) +
-                          " value(s) of an unknown kind or shape");
     }
     return true;
 }
@@ -242,15 +316,22 @@ std::string Timestamp() {
     return buf;
 }
 
+// A name beside `path` that is not taken yet: <path><tag>-<YYYYmmdd-HHMMSS>.
+std::string FreeName(const std::string& path, const char* tag) {
+    std::string base = path + tag + Timestamp();
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
+}
+
 // Moves the damaged file and its journal files aside; returns the new name
 // of the main file, or "" (with why) when it could not be moved.
 std::string MoveAside(const std::string& path, std::string& why) {
-    std::string base = path + ".corrupt-" + Timestamp();
-    std::string aside = base;
+    std::string aside = FreeName(path, ".corrupt-");
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
-        aside = base + "-" + std::to_string(n);
-    }
     fs::rename(path, aside, ec);
     if (ec) {
         why = ec.message();
@@ -268,6 +349,57 @@ std::string MoveAside(const std::string& path, std::string& why) {
         }
     }
     return aside;
+}
+
+// Copies the whole store (journal included) to a new file before rows that
+// cannot be read are replaced by the game's next writes; returns the copy's
+// name, or "" with why.
+std::string CopyAside(sqlite3* db, const std::string& path, std::string& why) {
+    const std::string copy = FreeName(path, ".unreadable-");
+    Statement st(db, "VACUUM INTO ?");
+    if (st.Result() == SQLITE_OK) sqlite3_bind_text(st.Raw(), 1, copy.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = st.Step();
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        return "";
+    }
+    return copy;
+}
+
+// The newest copy beside the store when it already holds every one of these
+// rows exactly as the store does (so a key the game never writes does not
+// leave a new copy at every start); "" otherwise.
+std::string KeptAlready(sqlite3* db, const std::string& path, const std::vector<std::string>& keys) {
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".unreadable-";
+    std::string newest;
+    std::error_code ec;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.ends_with("-wal") || name.ends_with("-shm")) continue;
+        if (newest.empty() || name > fs::path(newest).filename().string()) newest = it->path().string();
+    }
+    if (newest.empty()) return "";
+    {
+        Statement attach(db, "ATTACH ? AS kept");
+        if (attach.Result() == SQLITE_OK) sqlite3_bind_text(attach.Raw(), 1, newest.c_str(), -1, SQLITE_TRANSIENT);
+        if (attach.Step() != SQLITE_DONE) return "";
+    }
+    bool all = true;
+    {
+        Statement same(db,
+                       "SELECT 1 FROM main.prefs m JOIN kept.prefs k ON k.key = m.key "
+                       "WHERE m.key = ? AND m.kind IS k.kind AND m.value IS k.value");
+        for (const std::string& key : keys) {
+            if (!all) break;
+            sqlite3_reset(same.Raw());
+            sqlite3_bind_text(same.Raw(), 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            all = sqlite3_step(same.Raw()) == SQLITE_ROW;
+        }
+    }
+    sqlite3_exec(db, "DETACH kept", nullptr, nullptr, nullptr);
+    return all ? newest : "";
 }
 
 void Close(Probe& probe) {
@@ -316,6 +448,26 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenFile(const std::string& pa
     if (probe.status != ProbeStatus::Ok) {
         Close(probe);
         return fallBack(probe.reason, probe.entries);
+    }
+
+    if (!probe.unreadable.empty()) {
+        std::string keys;
+        for (const std::string& k : probe.unreadable) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+        std::string why;
+        const std::string kept = KeptAlready(probe.db, path, probe.unreadable);
+        std::string copy = kept.empty() ? CopyAside(probe.db, path, why) : kept;
+        if (!kept.empty()) {
+            Debug::LogWarning("Preference store " + path + ": " + keys +
+                              " could not be read; their old values are kept in " + kept);
+            out.unreadableCopyPath = kept;
+        } else if (copy.empty()) {
+            Debug::LogError("Preference store " + path + ": could not copy it aside before " + keys +
+                            " may be replaced (" + why + ")");
+        } else {
+            Debug::LogError("Preference store " + path + ": " + keys + " could not be read; copied the store to " +
+                            copy + " so the old values are kept");
+            out.unreadableCopyPath = copy;
+        }
     }
 
     std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(probe.db, path));

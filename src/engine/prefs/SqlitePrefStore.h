@@ -15,7 +15,10 @@
 // the error names both paths, and an empty store starts at the original
 // path. When that is impossible, or the file or folder cannot be written,
 // the store falls back to memory (keeping whatever it could read) and says
-// so in the log.
+// so in the log. A value stored in another form than its kind's is read
+// where that is exact ('5000' or 12.0 as an int); one that cannot be read is
+// named in the log and the file is first copied aside as
+// "<name>.unreadable-<YYYYmmdd-HHMMSS>", so its old value is never lost.
 #pragma once
 
 #include "engine/prefs/PrefStore.h"
@@ -42,6 +45,9 @@ public:
     struct OpenResult {
         OpenOutcome outcome = OpenOutcome::Opened;
         std::string asidePath;  // where a damaged file went, if it was moved
+        // Where a copy of the file went because some rows could not be read
+        // (their keys read as the defaults until the game writes them).
+        std::string unreadableCopyPath;
     };
 
     static std::unique_ptr<SqlitePrefStore> OpenMemory();

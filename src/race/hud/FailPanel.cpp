@@ -1,17 +1,15 @@
 #include "race/hud/FailPanel.h"
 
-#include <cmath>
-
 #include "engine/prefs/Prefs.h"
 #include "profile/PrefKeys.h"
+#include "profile/Veloq_API.h"
 
 void FailPanel::SetData(int MissCoutCoin, int EndMileageCoin, float TatolCoin) {
     const int metres = EndMileageCoin <= 0 ? 1 : EndMileageCoin;
-    // Not a number counts as nothing earned.
-    const float total = std::isfinite(TatolCoin) && TatolCoin > 0.f ? TatolCoin : 0.f;
-    reward = total >= 2147483520.f ? 2147483520 : static_cast<int>(std::floor(total));
-    ShowRide(metres, static_cast<int>(static_cast<long long>(metres) * 35 / 1000), MissCoutCoin, MissCoutCoin * 5,
-             reward);
+    // Not a number counts as nothing earned; a huge figure saturates.
+    reward = Veloq_API::EarnedCoins(TatolCoin);
+    ShowRide(metres, static_cast<int>(static_cast<long long>(metres) * 35 / 1000), MissCoutCoin,
+             Veloq_API::EarnedCoins(MissCoutCoin * 5.0), reward);
 }
 
 void FailPanel::MarkGuideSeen() {

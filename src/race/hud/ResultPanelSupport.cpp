@@ -1,8 +1,5 @@
 #include "race/hud/ResultPanelSupport.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
@@ -26,9 +23,9 @@ void Credit(int reward, bool& tripled, bool& credited) {
     credited = true;
     if (tripled) {
         tripled = false;
-        Veloq_API::AddCurrency(static_cast<int>(std::min<long long>(3LL * reward, INT_MAX)));
+        Veloq_API::AddCurrency(Veloq_API::EarnedCoins(3.0 * reward));
     } else {
-        Veloq_API::AddCurrency(reward);
+        Veloq_API::AddCurrency(Veloq_API::EarnedCoins(reward));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "profile/PrefKeys.h"
+#include "profile/Veloq_API.h"
 #include "race/hud/ResultPanelSupport.h"
 
 void WinPanel::OnEnable() {
@@ -10,8 +11,9 @@ void WinPanel::OnEnable() {
 }
 
 void WinPanel::SetData(int MissCoutCoin, int EndMileageCoin, int TatolCoin) {
-    ShowRide(EndMileageCoin, EndMileageCoin * 35, MissCoutCoin, MissCoutCoin * 5, TatolCoin);
-    reward = TatolCoin;
+    ShowRide(EndMileageCoin, Veloq_API::EarnedCoins(EndMileageCoin * 35.0), MissCoutCoin,
+             Veloq_API::EarnedCoins(MissCoutCoin * 5.0), TatolCoin);
+    reward = Veloq_API::EarnedCoins(TatolCoin);
 }
 
 void WinPanel::StoreNextLevel() {

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "AdsTestSupport.h"
@@ -79,28 +81,63 @@ TEST(AttributionLedger, FileKeepsReportsAndStoresTextLiterally) {
     EXPECT_DOUBLE_EQ(reopened->Total("USD"), 1.0);
 }
 
-TEST(AttributionLedger, UnusableFileIsLeftAloneAndReportsStayInMemory) {
+// A damaged ledger would otherwise cost every later run its reports: it goes
+// aside with its journals, like a damaged preference store, and a new
+// ledger starts at the same path.
+TEST(AttributionLedger, ADamagedFileIsMovedAsideWithItsJournalsAndANewLedgerStarts) {
     adstest::ScratchDir dir;
-    const std::string notADatabase = dir / "attribution.db";
-    const std::string bytes = "this is somebody's text file, not a ledger\n";
-    adstest::ScratchDir::Write(notADatabase, bytes);
-    const std::string otherTable = dir / "other.db";
-    {
+    auto makeSqlite = [](const std::string& path, const char* sql) {
         sqlite3* db = nullptr;
-        sqlite3_open(otherTable.c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE ad_revenue(x INTEGER)", nullptr, nullptr, nullptr);
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         sqlite3_close(db);
-    }
-    for (const std::string& path : {notADatabase, otherTable, dir / "."}) {
-        SCOPED_TRACE(path);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"not a database", [](const std::string& p) { adstest::ScratchDir::Write(p, std::string(4096, 'x')); }},
+        {"another shape", [&](const std::string& p) { makeSqlite(p, "CREATE TABLE ad_revenue(x INTEGER)"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / (std::string(c.name) + ".db");
+        c.make(path);
+        const std::string damaged = adstest::ScratchDir::Read(path);
+        adstest::ScratchDir::Write(path + "-wal", "stale journal");
+
         eng::LogCapture log;
-        auto ledger = AttributionLedger::OpenFile(path);
-        EXPECT_TRUE(log.ContainsPart(eng::LogLevel::Error, "Attribution ledger: cannot use " + path));
-        EXPECT_EQ(ledger->Path(), "");
-        EXPECT_TRUE(ledger->ReportAdRevenue({"M", "USD", 1.0}));
-        EXPECT_EQ(ledger->Count(), 1u);
+        {
+            auto ledger = AttributionLedger::OpenFile(path);
+            EXPECT_EQ(ledger->Path(), path) << "the new ledger is a file again";
+            EXPECT_TRUE(log.ContainsPart(eng::LogLevel::Error, "Attribution ledger " + path + " is damaged"));
+            EXPECT_TRUE(ledger->ReportAdRevenue({"M", "USD", 1.0}));
+        }
+        // The moved file: <name>.db.corrupt-<stamp>, beside its -wal (and -shm).
+        std::string aside;
+        const std::string prefix = std::string(c.name) + ".db.corrupt-";
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            const bool journal = name.ends_with("-wal") || name.ends_with("-shm");
+            if (name.starts_with(prefix) && !journal) aside = e.path().string();
+        }
+        ASSERT_FALSE(aside.empty());
+        EXPECT_TRUE(log.ContainsPart(eng::LogLevel::Error, aside));
+        EXPECT_EQ(adstest::ScratchDir::Read(aside), damaged);
+        EXPECT_EQ(adstest::ScratchDir::Read(aside + "-wal"), "stale journal");
+        EXPECT_EQ(AttributionLedger::OpenFile(path)->Count(), 1u) << "the next run finds this run's report";
     }
-    EXPECT_EQ(adstest::ScratchDir::Read(notADatabase), bytes);
+}
+
+TEST(AttributionLedger, AnUnusablePathKeepsReportsInMemory) {
+    adstest::ScratchDir dir;
+    const std::string folder = dir / ".";
+    eng::LogCapture log;
+    auto ledger = AttributionLedger::OpenFile(folder);
+    EXPECT_TRUE(log.ContainsPart(eng::LogLevel::Error, "Attribution ledger: cannot use " + folder));
+    EXPECT_EQ(ledger->Path(), "");
+    EXPECT_TRUE(ledger->ReportAdRevenue({"M", "USD", 1.0}));
+    EXPECT_EQ(ledger->Count(), 1u);
 }
 
 }  // namespace

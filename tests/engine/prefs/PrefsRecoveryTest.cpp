@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -184,6 +185,79 @@ TEST_F(PrefsRecovery, AFailedWriteIsKeptLoggedOnceAndSavedLater) {
     ASSERT_TRUE(Prefs::OpenFile(path));
     EXPECT_EQ(Prefs::GetInt("Currency"), 4);
     EXPECT_EQ(Prefs::GetInt("Diamond"), 3);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// Rows written by hand or by another tool: the kind says int, float or
+// string, the value's storage class may not match.
+TEST_F(PrefsRecovery, NumbersStoredInAnotherFormAreReadWhereExactAndKeptAsideOtherwise) {
+    struct Row {
+        const char* key;
+        const char* sql;           // kind, value
+        std::optional<int> asInt;  // what GetInt reads (nullopt: the default)
+    };
+    const Row rows[] = {
+        {"TextInt", "0, '5000'", 5000},  {"RealInt", "0, 12.0", 12},   {"TextRealInt", "0, '12.0'", 12},
+        {"Fraction", "0, 12.75", {}},    {"Words", "0, 'lots'", {}},   {"Huge", "0, 3000000000", {}},
+        {"Null", "0, NULL", {}},
+    };
+    const std::string path = PathOf("prefs.db");
+    std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                      "INSERT INTO prefs VALUES('TextFloat', 1, '2.5'), ('IntString', 2, 42)";
+    for (const Row& r : rows) sql += std::string(", ('") + r.key + "', " + r.sql + ")";
+    MakeSqlite(path, sql.c_str());
+
+    LogCapture log;
+    SqlitePrefStore::OpenResult result;
+    auto store = SqlitePrefStore::OpenFile(path, &result);
+    ASSERT_EQ(result.outcome, SqlitePrefStore::OpenOutcome::Opened);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(store->FindInt(r.key), r.asInt);
+        EXPECT_TRUE(log.ContainsPart(LogLevel::Warning, std::string("\"") + r.key + "\""))
+            << "every row read another way, or not at all, is named";
+    }
+    EXPECT_EQ(store->FindFloat("TextFloat"), 2.5f);
+    EXPECT_EQ(store->FindString("IntString"), "42");
+
+    // The unreadable values survive in a copy, even once the game has
+    // written over them in the store itself.
+    ASSERT_FALSE(result.unreadableCopyPath.empty());
+    EXPECT_TRUE(log.ContainsPart(LogLevel::Error, result.unreadableCopyPath));
+    EXPECT_TRUE(log.ContainsPart(LogLevel::Error, "\"Fraction\""));
+
+    // Opening the same rows again makes no second copy.
+    store.reset();
+    SqlitePrefStore::OpenResult reopened;
+    store = SqlitePrefStore::OpenFile(path, &reopened);
+    EXPECT_EQ(reopened.unreadableCopyPath, result.unreadableCopyPath);
+    EXPECT_EQ(FilesStartingWith("prefs.db.unreadable-").size(), 1u);
+
+    store->SetInt("Fraction", 1);
+    store.reset();
+    sqlite3* copy = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(result.unreadableCopyPath.c_str(), &copy, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(copy, "SELECT value FROM prefs WHERE key = 'Fraction'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_DOUBLE_EQ(sqlite3_column_double(st, 0), 12.75);
+    sqlite3_finalize(st);
+    sqlite3_close(copy);
+
+    // A store whose rows all read needs no copy.
+    LogCapture quiet;
+    SqlitePrefStore::OpenResult again;
+    store = SqlitePrefStore::OpenFile(PathOf("clean.db"), &again);
+    store->SetInt("Currency", 5);
+    store.reset();
+    store = SqlitePrefStore::OpenFile(PathOf("clean.db"), &again);
+    EXPECT_TRUE(again.unreadableCopyPath.empty());
+    EXPECT_EQ(FilesStartingWith("clean.db.unreadable-").size(), 0u);
 }
 
 }  // namespace

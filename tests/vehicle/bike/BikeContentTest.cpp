@@ -3,6 +3,7 @@
 // body's static parts draw as batches.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,48 @@ TEST_F(BikeTest, MissingOrBrokenTuningFallsBackToTheStockBike) {
     EXPECT_EQ(tuned.setting.shiftCentre, eng::Vector3(0.0f, -0.4f, 0.1f));
     EXPECT_EQ(&tuned, &BikeTuning::For("Bike_Tuned")) << "loaded once";
 
+    std::filesystem::remove_all(root);
+}
+
+// Tuning figures outside their range (a mass of 1e-30 launches the bike, one
+// of 1e38 or a centre of mass at 1e30 fills the physics with NaN) are named
+// with the file and the field and keep their stock values; the rest of the
+// file still applies.
+TEST_F(BikeTest, TuningOutOfRangeIsNamedAndKeepsTheStockFigure) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("veloq_bike_range_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "vehicles");
+    const BikeTuning stock = BikeTuning::Stock();
+    // Each case: the field, its value, and the stock figure it must keep.
+    const struct {
+        const char* field;
+        const char* json;
+        std::function<bool(const BikeTuning&)> isStock;
+    } cases[] = {
+        {"mass", "1e-30", [&](const BikeTuning& t) { return t.mass == stock.mass; }},
+        {"mass", "1e38", [&](const BikeTuning& t) { return t.mass == stock.mass; }},
+        {"mass", "-3", [&](const BikeTuning& t) { return t.mass == stock.mass; }},
+        {"shiftCentre", "[0, 1e30, 0]",
+         [&](const BikeTuning& t) { return t.setting.shiftCentre == stock.setting.shiftCentre; }},
+        {"springs", "1e30", [&](const BikeTuning& t) { return t.setting.springs == stock.setting.springs; }},
+        {"wheelRadius", "0", [&](const BikeTuning& t) { return t.wheel.Radius == stock.wheel.Radius; }},
+        {"gears", "[-10, 1e20, 2]", [&](const BikeTuning& t) { return t.setting.gears == stock.setting.gears; }},
+        {"LimitForwardSpeed", "1e9",
+         [&](const BikeTuning& t) { return t.setting.LimitForwardSpeed == stock.setting.LimitForwardSpeed; }},
+    };
+    eng::Resources::SetAssetRoot(root.string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.json);
+        std::ofstream(root / "vehicles" / "Bike_Odd.json", std::ios::trunc)
+            << R"({"type": "BikeTuning", "bikePower": 222, ")" << c.field << "\": " << c.json << "}";
+        BikeTuning::ResetCache();
+        eng::LogCapture log;
+        const BikeTuning& t = BikeTuning::For("Bike_Odd");
+        EXPECT_TRUE(c.isStock(t));
+        EXPECT_FLOAT_EQ(t.setting.bikePower, 222.0f) << "the rest of the file still applies";
+        EXPECT_TRUE(log.ContainsPart(eng::LogLevel::Error, "Bike_Odd.json"));
+        EXPECT_TRUE(log.ContainsPart(eng::LogLevel::Error, std::string("'") + c.field + "'"));
+    }
     std::filesystem::remove_all(root);
 }
 
