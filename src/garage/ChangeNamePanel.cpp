@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "garage/PlayerInfoPanel.h"
 #include "profile/PrefKeys.h"
@@ -26,7 +27,13 @@ void ChangeNamePanel::Start() {
 // unless a new one is typed).
 void ChangeNamePanel::OnEnable() {
     enteredName.clear();
-    if (eng::InputField* field = nameField.get()) field->SetTextWithoutNotify("");
+    if (eng::InputField* field = nameField.get()) {
+        field->SetTextWithoutNotify("");
+        // Opened again with the field still the selection (it was when the
+        // panel closed): editing starts again without a new select.
+        eng::EventSystem* events = eng::EventSystem::current();
+        if (events && events->currentSelectedGameObject() == field->gameObject()) field->ActivateInputField();
+    }
     if (eng::Prefs::GetInt(PrefKeys::Six, PrefKeys::SixDefault) == 1) {
         OnClickWomen();
     } else {

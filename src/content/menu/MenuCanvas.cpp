@@ -425,7 +425,7 @@ void BuildGameModePanel(Veloq_MainMenuHandler& menu, eng::Transform* c) {
     modes->MissionBtn = mission;
     modes->RacingBtn = racing;
     Label("LevelCaption", card, Place{Top, {-40.f, -120.f}, {200.f, 50.f}}, "LEVEL", 34, TextAnchor::MiddleRight);
-    modes->LevelText = Label("LevelText", card, Place{Top, {80.f, -120.f}, {200.f, 50.f}}, "1", 40,
+    modes->LevelText = Label("ModeLevelText", card, Place{Top, {80.f, -120.f}, {200.f, 50.f}}, "1", 40,
                              TextAnchor::MiddleLeft, Palette::Accent);
     eng::Button* start = Btn("GameModeStartButton", card, Place{Bottom, {170.f, 30.f}, {320.f, 100.f}}, "START", Palette::Reward, 48);
     eng::Button* close = Btn("GameModeCloseButton", card, Place{Bottom, {-170.f, 30.f}, {320.f, 100.f}}, "BACK", kQuiet, 40);

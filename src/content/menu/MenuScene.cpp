@@ -125,15 +125,16 @@ Veloq_ShowroomCamera* BuildCamera(eng::Transform* target) {
     return orbit;
 }
 
+// The bikes are the race's own templates; a run that starts at the menu
+// registers them here. When some are registered already (a race was built,
+// or a test brought its own), they are left as they are.
 void RegisterBikesIfMissing() {
     const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
     if (!catalog) return;
     for (const Cars& car : catalog->cars) {
-        if (!car.playerCar.empty() && !eng::Templates::Has(car.playerCar.name)) {
-            race_content::RegisterRaceBikes();
-            return;
-        }
+        if (!car.playerCar.empty() && eng::Templates::Has(car.playerCar.name)) return;
     }
+    race_content::RegisterRaceBikes();
 }
 
 }  // namespace
@@ -161,10 +162,11 @@ Veloq_MainMenuHandler* BuildMenuScene() {
     auto* menu = menuObject->AddComponent<Veloq_MainMenuHandler>();
     menu->carSpawnLocation = spawn->transform();
     menu->CarUIBtnItemTemplate = eng::TemplateRef{kShopItemTemplate};
-    BuildMenuCanvas(*menu);
+    // The event system first: the main page takes the focus as it opens.
     if (!eng::FindObjectOfType<eng::EventSystem>(true)) {
         eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
     }
+    BuildMenuCanvas(*menu);
     menuObject->SetActive(true);
     orbit->smooth = true;
     eng::Debug::Log("Main menu: built");
