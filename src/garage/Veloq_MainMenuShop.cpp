@@ -109,6 +109,8 @@ void Veloq_MainMenuHandler::OnClickSwitchCar(int i) {
             if (auto* img = next->GetComponent<eng::Image>()) img->SetSprite(NextBtnBgs[0]);
             next->SetInteractable(false);
         }
+        // The owned bike's info gives way to the price.
+        Show(CarinfoObj, false);
         ShowPurchase(*car, i);
     }
 }

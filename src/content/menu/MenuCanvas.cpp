@@ -544,7 +544,7 @@ void BuildPopup(eng::Transform* c) {
         eng::Image* card = Card(name, root->transform(), Place{Centre, {0.f, 200.f}, {900.f, 260.f}}, kCard);
         Label("Title", card->transform(), Place{Top, {0.f, -20.f}, {860.f, 70.f}}, title, 48, TextAnchor::MiddleCenter, colour)
             ->SetFontStyle(eng::FontStyle::Bold);
-        text = Label(std::string(name) + "Text", card->transform(), Place{Centre, {0.f, -10.f}, {860.f, 80.f}}, "", 36);
+        text = Label(std::string(name) + "Text", card->transform(), Place{Centre, {0.f, -10.f}, {860.f, 80.f}}, "", 30);
         card->gameObject()->SetActive(false);
         panel = card->gameObject();
         return card->transform();
