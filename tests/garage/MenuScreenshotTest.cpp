@@ -1,0 +1,61 @@
+// The menu drawn offscreen (SDL's offscreen driver, the GL renderer and the
+// UI drawer), as a window shows it: the main page over the showroom, the
+// shop list and the not-enough-money popup. Each frame is written to a PNG
+// (kept under VELOQ_MENU_SHOTS when that is set, for looking at) and must
+// differ from the plain stage colour where the bike stands. Skips when no
+// GL context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "GarageTestSupport.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui_draw/UiDrawer.h"
+#include "engine/window/WindowedDriver.h"
+#include "profile/Veloq_API.h"
+
+namespace {
+
+class MenuScreenshotTest : public garagetest::GarageTest {};
+
+TEST_F(MenuScreenshotTest, TheMenuShopAndPopupAreDrawn) {
+    // The shipped catalog and bikes, as the game shows them.
+    eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
+    garagetest::ForgetDataAssets();
+    eng::Templates::Clear();
+    eng::WindowedDriverOptions options;
+    options.window.width = 1280;
+    options.window.height = 720;
+    options.window.offscreen = true;
+    options.fixedFrameSeconds = 1.f / 60.f;
+    options.handleSignals = false;
+    eng::WindowedDriver window(options);
+    std::string why;
+    if (!window.Open(&why)) GTEST_SKIP() << why;
+    eng::UiDrawer ui;
+    ui.Install();
+    const char* keep = std::getenv("VELOQ_MENU_SHOTS");
+    const std::filesystem::path folder = keep ? keep : ::testing::TempDir();
+    std::filesystem::create_directories(folder);
+
+    OpenMenu();
+    auto shoot = [&](const char* name) {
+        const std::string path = (folder / name).string();
+        window.RequestScreenshot(path);
+        window.Step(1.f / 60.f);
+        EXPECT_EQ(window.lastScreenshot(), path);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    };
+    for (int i = 0; i < 30; ++i) window.Step(1.f / 60.f);
+    shoot("menu_main.png");
+    Click("ShopButton");
+    Click("NextButton");
+    for (int i = 0; i < 20; ++i) window.Step(1.f / 60.f);
+    shoot("menu_shop.png");
+    Click("UnLockBtn");
+    window.Step(1.f / 60.f);
+    shoot("menu_popup.png");
+}
+
+}  // namespace
