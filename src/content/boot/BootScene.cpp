@@ -27,13 +27,13 @@ constexpr Color kMuted{0.7f, 0.74f, 0.82f, 1.f};
 // A band of road across the lower half, with its dashed lane lines: the
 // picture the game is about, drawn without any image file.
 void BuildRoad(eng::Transform* canvas) {
-    eng::Transform* road = VeloqUi::Picture("Road", canvas, Place{VeloqUi::Centre, {0.f, -150.f}, {1920.f, 300.f}},
+    eng::Transform* road = VeloqUi::Picture("Road", canvas, Place{VeloqUi::Centre, {0.f, -100.f}, {1920.f, 280.f}},
                                             kRoad)
                                ->transform();
     VeloqUi::Picture("EdgeTop", road, Place{VeloqUi::Top, {0.f, -10.f}, {1920.f, 8.f}}, kEdge);
     VeloqUi::Picture("EdgeBottom", road, Place{VeloqUi::Bottom, {0.f, 10.f}, {1920.f, 8.f}}, kEdge);
     for (int lane = 1; lane <= 2; ++lane) {
-        const float y = -static_cast<float>(lane) * 100.f;
+        const float y = -static_cast<float>(lane) * 93.f;
         for (int dash = 0; dash < 12; ++dash) {
             VeloqUi::Picture("Stripe", road,
                              Place{VeloqUi::TopLeft, {40.f + static_cast<float>(dash) * 165.f, y + 4.f}, {95.f, 8.f}},

@@ -63,15 +63,22 @@ std::string OutputDir() {
     return dir ? dir : "";
 }
 
-// Overlay images are stored bottom row first; PNG files top row first.
+// Written as a list item shows it: over a dark panel colour. Overlay
+// images are stored bottom row first; PNG files top row first.
 void WritePicture(const eng::OverlayImage& image, const std::string& name) {
     const std::string dir = OutputDir();
     if (dir.empty()) return;
     std::filesystem::create_directories(dir);
     std::vector<uint8_t> rows(image.pixels().size());
     for (int y = 0; y < image.height(); ++y) {
-        std::copy_n(image.pixels().data() + static_cast<size_t>(image.height() - 1 - y) * image.rowBytes(),
-                    image.rowBytes(), rows.data() + static_cast<size_t>(y) * image.rowBytes());
+        const uint8_t* in = image.pixels().data() + static_cast<size_t>(image.height() - 1 - y) * image.rowBytes();
+        uint8_t* out = rows.data() + static_cast<size_t>(y) * image.rowBytes();
+        for (int x = 0; x < image.width() * 4; x += 4) {
+            const int a = in[x + 3];
+            const int panel[3] = {28, 36, 52};
+            for (int c = 0; c < 3; ++c) out[x + c] = static_cast<uint8_t>((in[x + c] * a + panel[c] * (255 - a)) / 255);
+            out[x + 3] = 255;
+        }
     }
     eng::PngWriter::Write(dir + "/" + name + ".png", rows.data(), image.width(), image.height());
 }
