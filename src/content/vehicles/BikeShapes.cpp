@@ -16,16 +16,17 @@ BikeShape Make(auto&& edit) {
 
 const std::unordered_map<std::string, BikeShape>& Table() {
     static const std::unordered_map<std::string, BikeShape> table = {
-        // The starter: an upright commuter, round lamp, flat bench seat,
-        // one low exhaust.
+        // The starter: a commuter with a round lamp, a flat bench seat, a
+        // top box on its rack and one low exhaust.
         {"Bike_Sparrow", Make([](BikeShape& s) {
              s.tankLength = 0.42f;
              s.tankHeight = 0.2f;
              s.seatLength = 0.7f;
              s.tailLength = 0.3f;
-             s.barHeight = 0.2f;
-             s.barHalfWidth = 0.34f;
+             s.barHeight = 0.1f;
+             s.barHalfWidth = 0.32f;
              s.roundLamp = true;
+             s.topBox = true;
          })},
         // A scrambler: tall wide bars, a slim tank, the pipe swept up high
         // beside the seat, narrow tyres.

@@ -33,6 +33,8 @@ struct BikeShape {
     float engineScale = 1.f;
     // Side cases on the tail (touring).
     bool sideCases = false;
+    // A rack with a top box behind the seat (commuting).
+    bool topBox = false;
     // A round headlamp instead of the square lens.
     bool roundLamp = false;
     // Aero wings on the sides of the cowl.

@@ -141,12 +141,16 @@ void BuildBodywork(Transform* body, const BikeShape& s, const MaterialPtr& paint
         Part(body, "BellyPan", {0.0f, -0.14f, 0.1f}, eng::MeshBuilder::Box({0.3f, 0.1f, 0.5f}), accent);
         Part(body, "Stripe", {0.0f, 0.1f, 0.22f}, eng::MeshBuilder::Box({0.385f, 0.05f, 0.6f}), accent);
     }
+    if (s.topBox) {
+        Part(body, "Rack", end + Vector3(0.0f, 0.02f, 0.08f), eng::MeshBuilder::Box({0.24f, 0.02f, 0.3f}), metal);
+        Part(body, "TopBox", end + Vector3(0.0f, 0.16f, 0.08f), eng::MeshBuilder::Box({0.34f, 0.26f, 0.32f}), accent);
+    }
     if (s.tailFin) {
         Part(body, "TailFin", end + Vector3(0.0f, 0.12f, 0.12f), eng::MeshBuilder::Box({0.03f, 0.24f, 0.3f}), accent,
              Quaternion::Euler(-15.0f, 0.0f, 0.0f));
     }
     if (s.rearSpat) {
-        // Over the rear wheel (axle at y -0.15, z -0.68), clear of the tyre.
+        // Covers the upper half of the rear wheel (axle at y -0.15, z -0.68).
         Part(body, "RearSpat", {0.0f, 0.08f, -0.68f}, eng::MeshBuilder::Box({0.3f, 0.2f, 0.62f}), paint);
     }
     if (s.winglets) {
@@ -166,7 +170,6 @@ void BuildBodywork(Transform* body, const BikeShape& s, const MaterialPtr& paint
                  accent);
         }
     }
-    (void)metal;
 }
 
 void BuildExhaust(Transform* body, const BikeShape& s, const MaterialPtr& metal) {
