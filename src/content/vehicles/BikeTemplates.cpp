@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <cmath>
+
 #include "content/vehicles/BikeClips.h"
+#include "content/vehicles/BikeShapes.h"
 #include "content/vehicles/BikeTuning.h"
 #include "content/vehicles/BrakeLightGlow.h"
 #include "content/vehicles/LightDetailByQuality.h"
@@ -83,15 +86,125 @@ MaterialPtr Paint(const std::string& name, const Color& color) {
 
 // A wheel mesh (tyre and rim) with the mesh collider it uses while the rider
 // has crashed; the collider stays off until then.
-GameObject* Wheel(Transform* axle, const char* name, float radius, const MaterialPtr& tyre, const MaterialPtr& rim) {
+GameObject* Wheel(Transform* axle, const char* name, float radius, float width, const MaterialPtr& tyre,
+                  const MaterialPtr& rim) {
     GameObject* wheel = Child(axle, name, Vector3::zero());
-    auto tyreMesh = eng::MeshBuilder::Cylinder(radius, 0.12f, 20, eng::Axis::X);
+    auto tyreMesh = eng::MeshBuilder::Cylinder(radius, width, 20, eng::Axis::X);
     Draw(wheel, tyreMesh, tyre);
-    Part(wheel->transform(), "Rim", Vector3::zero(), eng::MeshBuilder::Cylinder(radius * 0.6f, 0.13f, 16, eng::Axis::X), rim);
+    Part(wheel->transform(), "Rim", Vector3::zero(),
+         eng::MeshBuilder::Cylinder(radius * 0.6f, width + 0.01f, 16, eng::Axis::X), rim);
     auto* collider = wheel->AddComponent<eng::MeshCollider>();
     collider->SetMesh(tyreMesh->vertices);
     collider->SetEnabled(false);
     return wheel;
+}
+
+
+// --- the bodywork by shape ------------------------------------------------------------
+// Lengths along the bike: the tank ends at the steering head, the seat
+// starts behind the tank, the tail follows the seat.
+constexpr float kTankFront = 0.47f;
+constexpr float kSeatFront = 0.02f;
+constexpr float kSeatTop = 0.34f;
+
+float SeatBack(const BikeShape& s) { return kSeatFront - s.seatLength; }
+
+// The top of the tail's rear end, where the brake lamp sits.
+Vector3 TailEnd(const BikeShape& s) {
+    return {0.0f, kSeatTop - 0.04f + s.tailRise, SeatBack(s) + 0.05f - s.tailLength};
+}
+
+void BuildBodywork(Transform* body, const BikeShape& s, const MaterialPtr& paint, const MaterialPtr& accent,
+                   const MaterialPtr& metal) {
+    Part(body, "Tank", {0.0f, 0.11f + s.tankHeight * 0.5f, kTankFront - s.tankLength * 0.5f},
+         eng::MeshBuilder::Box({s.tankWidth, s.tankHeight, s.tankLength}), paint);
+    Part(body, "Seat", {0.0f, kSeatTop - 0.04f + s.seatRise, kSeatFront - s.seatLength * 0.5f},
+         eng::MeshBuilder::Box({0.26f, 0.08f, s.seatLength}), accent);
+
+    // The tail runs from under the seat's end up to its own end.
+    const Vector3 end = TailEnd(s);
+    const Vector3 start{0.0f, kSeatTop - 0.06f, SeatBack(s) + 0.1f};
+    const Vector3 along = end - start;
+    const float length = along.magnitude();
+    const float pitch = std::atan2(along.y, -along.z) * 57.29578f;
+    Part(body, "Tail", (start + end) * 0.5f, eng::MeshBuilder::Box({0.2f, 0.12f, length}), paint,
+         Quaternion::Euler(pitch, 0.0f, 0.0f));
+
+    if (s.fairing != BikeShape::Fairing::None) {
+        // The upper cowl round the headlamp, open at the front for it.
+        Part(body, "Cowl", {0.0f, 0.4f, 0.55f}, eng::MeshBuilder::Box({0.44f, 0.3f, 0.2f}), paint,
+             Quaternion::Euler(-20.0f, 0.0f, 0.0f));
+    }
+    if (s.fairing == BikeShape::Fairing::Full) {
+        // Side panels over the engine down to a belly pan.
+        Part(body, "SidePanels", {0.0f, 0.06f, 0.22f}, eng::MeshBuilder::Box({0.38f, 0.34f, 0.62f}), paint);
+        Part(body, "BellyPan", {0.0f, -0.14f, 0.1f}, eng::MeshBuilder::Box({0.3f, 0.1f, 0.5f}), accent);
+        Part(body, "Stripe", {0.0f, 0.1f, 0.22f}, eng::MeshBuilder::Box({0.385f, 0.05f, 0.6f}), accent);
+    }
+    if (s.topBox) {
+        Part(body, "Rack", end + Vector3(0.0f, 0.02f, 0.08f), eng::MeshBuilder::Box({0.24f, 0.02f, 0.3f}), metal);
+        Part(body, "TopBox", end + Vector3(0.0f, 0.16f, 0.08f), eng::MeshBuilder::Box({0.34f, 0.26f, 0.32f}), accent);
+    }
+    if (s.tailFin) {
+        Part(body, "TailFin", end + Vector3(0.0f, 0.12f, 0.12f), eng::MeshBuilder::Box({0.03f, 0.24f, 0.3f}), accent,
+             Quaternion::Euler(-15.0f, 0.0f, 0.0f));
+    }
+    if (s.rearSpat) {
+        // Covers the upper half of the rear wheel (axle at y -0.15, z -0.68).
+        Part(body, "RearSpat", {0.0f, 0.08f, -0.68f}, eng::MeshBuilder::Box({0.3f, 0.2f, 0.62f}), paint);
+    }
+    if (s.winglets) {
+        for (float side : {-0.26f, 0.26f}) {
+            Part(body, "Winglet", {side, 0.3f, 0.5f}, eng::MeshBuilder::Box({0.14f, 0.03f, 0.2f}), accent,
+                 Quaternion::Euler(0.0f, 0.0f, side > 0.0f ? -12.0f : 12.0f));
+        }
+    }
+    if (s.screenHeight > 0.0f) {
+        const MaterialPtr screen = Paint("Bike Screen", Color{0.2f, 0.28f, 0.36f, 1.0f});
+        Part(body, "Windscreen", {0.0f, 0.55f + s.screenHeight * 0.45f, 0.58f},
+             eng::MeshBuilder::Box({0.34f, s.screenHeight, 0.02f}), screen, Quaternion::Euler(-30.0f, 0.0f, 0.0f));
+    }
+    if (s.sideCases) {
+        for (float side : {-0.25f, 0.25f}) {
+            Part(body, "SideCase", {side, 0.2f, SeatBack(s) - 0.05f}, eng::MeshBuilder::Box({0.16f, 0.28f, 0.4f}),
+                 accent);
+        }
+    }
+}
+
+void BuildExhaust(Transform* body, const BikeShape& s, const MaterialPtr& metal) {
+    const float r = s.exhaustRadius;
+    auto pipe = [&](float x, float y, float z, float length, float rise) {
+        Part(body, "ExhaustPipe", {x, y, z}, eng::MeshBuilder::Cylinder(r, length, 12, eng::Axis::Z), metal,
+             Quaternion::Euler(rise, 0.0f, 0.0f));
+    };
+    switch (s.exhaust) {
+        case BikeShape::Exhaust::LowSide: pipe(0.17f, -0.08f, -0.45f, 0.5f, 0.0f); break;
+        case BikeShape::Exhaust::HighSide:
+            // Up from the engine beside the seat.
+            Part(body, "Header", {0.17f, 0.06f, -0.05f}, eng::MeshBuilder::Box({0.05f, 0.3f, 0.05f}), metal,
+                 Quaternion::Euler(30.0f, 0.0f, 0.0f));
+            pipe(0.18f, 0.2f, -0.42f, 0.5f, 8.0f);
+            break;
+        case BikeShape::Exhaust::UnderTail: {
+            const Vector3 end = TailEnd(s);
+            Part(body, "Header", {0.0f, -0.12f, -0.2f}, eng::MeshBuilder::Box({0.06f, 0.06f, 0.45f}), metal);
+            Part(body, "Muffler", {0.0f, end.y - 0.12f, end.z + 0.16f}, eng::MeshBuilder::Box({0.2f, 0.1f, 0.26f}),
+                 metal);
+            break;
+        }
+        case BikeShape::Exhaust::TwinLow:
+            pipe(0.17f, -0.1f, -0.5f, 0.62f, -3.0f);
+            pipe(-0.17f, -0.1f, -0.5f, 0.62f, -3.0f);
+            break;
+        case BikeShape::Exhaust::TwinHigh: {
+            const Vector3 end = TailEnd(s);
+            pipe(0.14f, end.y - 0.1f, end.z + 0.2f, 0.36f, 12.0f);
+            pipe(-0.14f, end.y - 0.1f, end.z + 0.2f, 0.36f, 12.0f);
+            Part(body, "Header", {0.0f, -0.12f, -0.15f}, eng::MeshBuilder::Box({0.06f, 0.06f, 0.4f}), metal);
+            break;
+        }
+    }
 }
 
 // The engine's own loops are heard at full level from the chase camera,
@@ -176,23 +289,35 @@ GameObject* BuildBike(const std::string& templateName) {
     GameObject* com = Child(root, "COM", tune.setting.shiftCentre);
 
     // --- the visual body ------------------------------------------------------------
+    const BikeShape& shape = BikeShapes::For(templateName);
     Transform* body = Child(root, "MainBody", Vector3::zero())->transform();
-    Part(body, "Tank", {0.0f, 0.22f, 0.22f}, eng::MeshBuilder::Box({0.3f, 0.22f, 0.5f}), paint);
-    Part(body, "Seat", {0.0f, 0.3f, -0.25f}, eng::MeshBuilder::Box({0.26f, 0.08f, 0.55f}), accent);
-    Part(body, "Engine", {0.0f, -0.02f, 0.05f}, eng::MeshBuilder::Box({0.28f, 0.3f, 0.42f}), metal);
+    BuildBodywork(body, shape, paint, accent, metal);
+    Part(body, "Engine", {0.0f, -0.02f, 0.05f},
+         eng::MeshBuilder::Box(Vector3(0.28f, 0.3f, 0.42f) * shape.engineScale), metal);
     Part(body, "Frame", {0.0f, 0.12f, 0.05f}, eng::MeshBuilder::Box({0.08f, 0.08f, 0.9f}), paint);
-    Part(body, "Tail", {0.0f, 0.28f, -0.62f}, eng::MeshBuilder::Box({0.22f, 0.14f, 0.35f}), paint);
     Part(body, "SwingarmRight", {0.1f, -0.1f, -0.4f}, eng::MeshBuilder::Box({0.05f, 0.06f, 0.6f}), metal);
     Part(body, "SwingarmLeft", {-0.1f, -0.1f, -0.4f}, eng::MeshBuilder::Box({0.05f, 0.06f, 0.6f}), metal);
-    Part(body, "ExhaustPipe", {0.17f, -0.08f, -0.45f}, eng::MeshBuilder::Cylinder(0.05f, 0.5f, 12, eng::Axis::Z), metal);
+    BuildExhaust(body, shape, metal);
 
     // Handlebar, fork and front wheel turn together about the steering axis.
     Transform* handlebar = Child(body, "Handlebar", kHandlebarPivot)->transform();
-    Part(handlebar, "Bar", {0.0f, 0.1f, -0.05f}, eng::MeshBuilder::Cylinder(0.02f, 0.64f, 10, eng::Axis::X), metal);
+    Part(handlebar, "Bar", {0.0f, shape.barHeight, -0.05f},
+         eng::MeshBuilder::Cylinder(0.02f, shape.barHalfWidth * 2.0f, 10, eng::Axis::X), metal);
+    if (shape.barHeight > 0.12f) {
+        // Risers carry a tall bar up from the yoke.
+        const float rise = shape.barHeight - 0.02f;
+        for (float side : {-0.07f, 0.07f}) {
+            Part(handlebar, "Riser", {side, rise * 0.5f, -0.05f}, eng::MeshBuilder::Box({0.025f, rise, 0.025f}), metal);
+        }
+    }
     const Quaternion forkRake = Quaternion::Euler(-15.8f, 0.0f, 0.0f);
     Part(handlebar, "ForkRight", {0.08f, -0.3f, 0.085f}, eng::MeshBuilder::Box({0.035f, 0.62f, 0.035f}), metal, forkRake);
     Part(handlebar, "ForkLeft", {-0.08f, -0.3f, 0.085f}, eng::MeshBuilder::Box({0.035f, 0.62f, 0.035f}), metal, forkRake);
-    GameObject* headlamp = Part(handlebar, "Headlamp", kHeadlampLens, eng::MeshBuilder::Box({0.16f, 0.12f, 0.08f}), lens);
+    GameObject* headlamp =
+        Part(handlebar, "Headlamp", kHeadlampLens,
+             shape.roundLamp ? eng::MeshBuilder::Cylinder(0.075f, 0.08f, 16, eng::Axis::Z)
+                             : eng::MeshBuilder::Box({0.16f, 0.12f, 0.08f}),
+             lens);
     // On the handlebar, so the beam turns with the front wheel. The head
     // light switches of the car controller (low beams by night, the high
     // beams while they flash) turn it on; lit per pixel from the medium
@@ -214,16 +339,16 @@ GameObject* BuildBike(const std::string& templateName) {
     lensGlow->fullIntensity = kHeadlightIntensity;
     // Hands hold the grips with the fingers forward over the bar.
     const Quaternion gripHold = Quaternion::FromToRotation(Vector3::down(), Vector3(0.0f, -0.4f, 1.0f));
-    GameObject* rightGrip = Part(handlebar, "RightGrip", {0.32f, 0.1f, -0.05f},
+    GameObject* rightGrip = Part(handlebar, "RightGrip", {shape.barHalfWidth, shape.barHeight, -0.05f},
                                  eng::MeshBuilder::Cylinder(0.028f, 0.1f, 10, eng::Axis::X), tyre, gripHold);
-    GameObject* leftGrip = Part(handlebar, "LeftGrip", {-0.32f, 0.1f, -0.05f},
+    GameObject* leftGrip = Part(handlebar, "LeftGrip", {-shape.barHalfWidth, shape.barHeight, -0.05f},
                                 eng::MeshBuilder::Cylinder(0.028f, 0.1f, 10, eng::Axis::X), tyre, gripHold);
     const Vector3 frontAxleInBar = Vector3(0.0f, kWheelY, kFrontWheelZ) - kHandlebarPivot;
     Transform* axleFront = Child(handlebar, "AxleFront", frontAxleInBar)->transform();
-    GameObject* wheelFront = Wheel(axleFront, "WheelFront", tune.wheel.Radius, tyre, metal);
+    GameObject* wheelFront = Wheel(axleFront, "WheelFront", tune.wheel.Radius, shape.frontTyreWidth, tyre, metal);
 
     Transform* axleBack = Child(body, "AxleBack", {0.0f, kWheelY, kRearWheelZ})->transform();
-    GameObject* wheelBack = Wheel(axleBack, "WheelBack", tune.wheel.Radius, tyre, metal);
+    GameObject* wheelBack = Wheel(axleBack, "WheelBack", tune.wheel.Radius, shape.rearTyreWidth, tyre, metal);
 
     // Feet rest on the pegs with the toes forward.
     const Quaternion footRest = Quaternion::FromToRotation(Vector3::down(), Vector3::forward());
@@ -234,7 +359,8 @@ GameObject* BuildBike(const std::string& templateName) {
 
     // Brake light: a lamp that glows with its light.
     const MaterialPtr lamp = Paint(templateName + " Brake Lamp", Color{0.6f, 0.02f, 0.02f, 1.0f});
-    GameObject* brakeLamp = Part(body, "BrakeLight", {0.0f, 0.3f, -0.8f}, eng::MeshBuilder::Box({0.14f, 0.06f, 0.03f}), lamp);
+    GameObject* brakeLamp = Part(body, "BrakeLight", TailEnd(shape) + Vector3(0.0f, 0.0f, -0.01f),
+                                 eng::MeshBuilder::Box({0.14f, 0.06f, 0.03f}), lamp);
     auto* brakeLight = brakeLamp->AddComponent<eng::Light>(eng::LightType::Point);
     brakeLight->color = Color{1.0f, 0.05f, 0.02f, 1.0f};
     brakeLight->intensity = 0.0f;

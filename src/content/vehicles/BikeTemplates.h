@@ -1,7 +1,8 @@
 // The player bike templates: one builder makes every bike of the catalog,
 // each with the tuning of its own file under assets/vehicles/ (mass,
 // colours, drivetrain and handling figures, top speed), so pricier bikes are
-// faster without a builder of their own.
+// faster without a builder of their own, and with the bodywork of its shape
+// (BikeShapes: fairing, tank, seat, tail, exhausts, bar height, tyres).
 //
 // A bike is: a rigid body with a chassis collider and a centre-of-mass
 // marker; the visual body that leans and wheelies, with the handlebar (and

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
@@ -353,6 +354,64 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     width = w;
     height = h;
+    return true;
+}
+
+bool GlRenderer::RenderToImage(const CameraRenderData& camera, int width, int height, std::vector<uint8_t>& rgba) {
+    gl::RendererState& s = *s_;
+    rgba.clear();
+    if (!s.ok || width <= 0 || height <= 0 || !camera.camera) return false;
+    gl::FrameTarget target;
+    if (!target.Ensure(width, height, 0, true)) {
+        Debug::LogError("OpenGL renderer: no " + std::to_string(width) + " x " + std::to_string(height) +
+                        " framebuffer for an offscreen image");
+        return false;
+    }
+    // The image borrows the frame's target slot for the call; the frame's
+    // own sizes and target come back afterwards.
+    const int savedWidth = s.viewportWidth, savedHeight = s.viewportHeight;
+    const bool savedUseTarget = s.useTarget, savedCleared = s.targetCleared;
+    std::swap(s.sceneTarget, target);
+    s.viewportWidth = width;
+    s.viewportHeight = height;
+    s.useTarget = true;
+    s.targetCleared = false;
+    s.state.Invalidate();
+
+    CameraRenderData data = camera;
+    data.pixelX = data.pixelY = 0;
+    data.pixelWidth = width;
+    data.pixelHeight = height;
+    RenderStats stats;
+    RenderCamera(data, stats);
+
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneTarget.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    const bool read = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    std::swap(s.sceneTarget, target);
+    target.Release();
+    s.viewportWidth = savedWidth;
+    s.viewportHeight = savedHeight;
+    s.useTarget = savedUseTarget;
+    s.targetCleared = savedCleared;
+    s.state.Invalidate();
+    glViewport(0, 0, s.OutputWidth(), s.OutputHeight());
+    if (!read) {
+        Debug::LogError("OpenGL renderer: cannot read an offscreen image back");
+        return false;
+    }
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(height - 1 - y) * row,
+                    row);
+    }
     return true;
 }
 

@@ -128,6 +128,16 @@ public:
     // ReadPixels written as a PNG file (folder must exist).
     bool SaveScreenshot(const std::string& path) const;
 
+    // Draws one camera's view into an offscreen image of width x height and
+    // reads it back as RGBA8, top row first (pictures for the UI, made
+    // outside the frame). The view fills the image whatever the data's pixel
+    // rectangle says; the projection is used as given, so its aspect should
+    // be the image's. No anti-aliasing, screen effects or overlays, and the
+    // window's frame is left as it was. Alpha is what was drawn (1 where the
+    // camera cleared with a colour). False (logged) when the renderer is not
+    // ok or the image cannot be made.
+    bool RenderToImage(const CameraRenderData& data, int width, int height, std::vector<uint8_t>& rgba);
+
     // GPU copies held (meshes, overlay images), for tests and diagnostics.
     size_t cachedMeshCount() const;
     int meshUploads() const;
