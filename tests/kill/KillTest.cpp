@@ -245,6 +245,10 @@ public:
             if (!race.killed) ++t.endedBeforeKill;
 
             std::vector<std::string> faults;
+            if (!race.started) faults.push_back("the race did not start");
+            if (race.started && !race.killed && race.exitCode != 0) {
+                faults.push_back("the race ended by itself with exit code " + std::to_string(race.exitCode));
+            }
             const DbCheck store = CheckCopy(storePath(), config_.work / "check", kBalanceQuery);
             if (!store.present) {
                 // A kill before the first write leaves no file only on a fresh profile.
