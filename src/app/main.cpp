@@ -73,6 +73,10 @@ int RunHeadless(const app::Options& opt) {
 
 // Race after race without a window; the summary block closes the output.
 int RunSoak(const app::Options& opt) {
+    if (opt.mode || opt.level || opt.car) {
+        std::fputs("veloq: --soak rides every scene and mode at levels of its own; --mode, --level and --car are not used\n",
+                   stderr);
+    }
     app::SoakOptions soak;
     soak.hours = opt.soakHours;
     soak.seed = opt.seed ? *opt.seed : 1u;
