@@ -45,6 +45,9 @@ std::string HelpText() {
            "  --frame-time S       headless frame time in seconds (default 1/60)\n"
            "  --screenshot FILE    draw offscreen and write the last frame as a PNG\n"
            "  --frames N           with --screenshot: frames to run first (default 300)\n"
+           "  --soak HOURS         headless: ride race after race over every scene and mode for\n"
+           "                       HOURS of game time, then print a summary (--seconds caps each race)\n"
+           "  --verbose            with --soak: print every race's summary as a JSON line\n"
            "\n"
            "Keys: arrows or WASD ride, N fires NOS, X toggles shift, Space brakes,\n"
            "C changes the camera, G rights the bike, Esc or P pauses, F11 or Alt+Enter\n"
@@ -161,6 +164,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             o.frameSeconds = *s;
+        } else if (a == "--soak") {
+            auto* v = value("--soak");
+            if (!v) return std::nullopt;
+            auto h = eng::Format::ParseFloat(*v);
+            if (!h || !(*h > 0.f) || *h > 10000.f) {
+                error = "--soak takes hours between 0 and 10000";
+                return std::nullopt;
+            }
+            o.soakHours = *h;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -28,6 +28,8 @@ struct Options {
     float frameSeconds = 1.f / 60.f;
     std::string screenshot;    // write a PNG of the last frame here
     int frames = 0;            // with --screenshot: frames to run first
+    double soakHours = 0.0;    // > 0: a soak run of this many game hours
+    bool verbose = false;      // with --soak: one JSON line per race
 };
 
 // Parses argv; on a bad flag returns nullopt and fills `error`.

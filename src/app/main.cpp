@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/SoakRun.h"
 #include "app/WindowedGame.h"
 #include "content/race/HeadlessRace.h"
 #include "content/sounds/SynthesisedSounds.h"
@@ -86,6 +87,25 @@ int RunHeadless(const app::Options& opt) {
     return summary.result == "error" ? 1 : 0;
 }
 
+// Race after race without a window; the summary block closes the output.
+int RunSoak(const app::Options& opt) {
+    if (opt.mode || opt.level || opt.car) {
+        std::fputs("veloq: --soak rides every scene and mode at levels of its own; --mode, --level and --car are not used\n",
+                   stderr);
+    }
+    app::SoakOptions soak;
+    soak.hours = opt.soakHours;
+    soak.seed = opt.seed ? *opt.seed : 1u;
+    soak.autopilot = opt.autopilot;
+    soak.slow = opt.slow;
+    soak.frameSeconds = opt.frameSeconds;
+    soak.raceSeconds = opt.seconds;
+    soak.verbose = opt.verbose;
+    const app::SoakSummary summary = app::RunSoak(soak, stdout);
+    std::fputs(app::SoakSummaryText(summary).c_str(), stdout);
+    return app::SoakPassed(summary) ? 0 : 1;
+}
+
 // The game in a window. Playing in a window, the player rides unless
 // --autopilot is given; a screenshot run rides with the autopilot unless
 // --no-autopilot is given. Without a display the game falls back to a
@@ -147,7 +167,7 @@ int main(int argc, char** argv) {
     // Before any content registers placeholder clips of its own.
     content::RegisterSynthesisedSounds();
 
-    const int rc = opt.headless ? RunHeadless(opt) : RunWindowed(opt, args);
+    const int rc = opt.soakHours > 0.0 ? RunSoak(opt) : opt.headless ? RunHeadless(opt) : RunWindowed(opt, args);
     eng::Prefs::Save();
     eng::Debug::Log("Veloq stopped");
     return rc;
