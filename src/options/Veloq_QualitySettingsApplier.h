@@ -49,5 +49,4 @@ protected:
 
 private:
     eng::Subscription changed_;
-    static inline eng::Ref<Veloq_QualitySettingsApplier> instance_;
 };

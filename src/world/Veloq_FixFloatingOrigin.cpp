@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,12 @@
 #include "vehicle/Drivo_SceneManager.h"
 #include "world/Veloq_RoadPooling.h"
 #include "world/traffic/Veloq_TrafficPooling.h"
+
+namespace {
+// The transform that shifts with the world (the player's bike).
+eng::Ref<eng::Transform> follower_;
+const eng::ResetRegistration kReset{"floating origin follower", [] { follower_.reset(); }};
+}  // namespace
 
 namespace {
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 
+#include "CleanRuntime.h"
 #include "TempAssetRoot.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -26,13 +28,18 @@ constexpr const char* kCatalog = R"({
   ]
 })";
 
-class Veloq_APITest : public ::testing::Test {
+class Veloq_APITest : public RuntimeTest {
 protected:
     void SetUp() override {
-        Prefs::UseMemory();
-        assets_.Write("Veloq_PlayerCars", kCatalog);
+        RuntimeTest::SetUp();
+        assets_.emplace();
+        assets_->Write("Veloq_PlayerCars", kCatalog);
     }
-    TempAssetRoot assets_;
+    void TearDown() override {
+        assets_.reset();
+        RuntimeTest::TearDown();
+    }
+    std::optional<TempAssetRoot> assets_;
 };
 
 // Coins and diamonds follow the same rules; each case runs for both.

@@ -50,7 +50,6 @@ TEST_F(BikeTest, MissingOrBrokenTuningFallsBackToTheStockBike) {
     std::ofstream(root / "vehicles" / "Bike_Tuned.json")
         << R"({"type": "BikeTuning", "LimitForwardSpeed": 199, "gears": [-8, 7, 5], "shiftCentre": [0, -0.4, 0.1]})";
     eng::Resources::SetAssetRoot(root.string());
-    BikeTuning::ResetCache();
 
     eng::LogCapture log;
     const BikeTuning& missing = BikeTuning::For("Bike_Missing");
