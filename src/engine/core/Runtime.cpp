@@ -182,12 +182,14 @@ void RuntimeState::Reset() {
     Templates::Clear();
     LayerMask::ResetNames();
     Application::ResetState();
-    // Below the core, so they cannot register themselves.
-    MainThreadQueue::Clear();
-    Random::ResetState();
-    Format::ResetWarnings();
 
     RunRegisteredResets();
+
+    // Below the core, so they cannot register themselves. The queue goes
+    // last: the registered resets stop the timers that post to it.
+    Random::ResetState();
+    Format::ResetWarnings();
+    MainThreadQueue::Clear();
 }
 
 }  // namespace detail
