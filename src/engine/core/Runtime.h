@@ -11,8 +11,10 @@
 //
 //   namespace { const eng::ResetRegistration kReset{"audio clips", [] { Table().clear(); }}; }
 //
-// Reset() runs every registered reset after the world is gone, so a test,
-// or a scene switch that wants a clean process, gets one from one call.
+// Reset() runs every registered reset after the world is gone, so a test
+// gets a clean process from one call. A registration lives in the .cpp that
+// defines the state (not in a header), so any program that can touch the
+// state also links its reset.
 // Libraries below the core (platform, math) cannot register; the core
 // restores their state itself.
 #pragma once
