@@ -8,6 +8,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -34,6 +35,7 @@ using namespace UiKit;
 // The race scene the menu opens on: the run's first one, then the last one
 // picked here.
 int g_firstScene = race_content::kFirstRaceScene;
+const eng::ResetRegistration kReset{"menu scene pick", [] { g_firstScene = race_content::kFirstRaceScene; }};
 
 const char* ModeName(Mode mode) {
     switch (mode) {

@@ -1,8 +1,10 @@
 #include "rewards/TimerManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/SystemTimer.h"
 
 struct TimerManager::Request {
@@ -20,6 +22,11 @@ struct TimerManager::Request {
 std::map<std::string, std::shared_ptr<TimerManager::Request>>& TimerManager::timers() {
     static auto* map = new std::map<std::string, std::shared_ptr<Request>>();
     return *map;
+}
+
+std::vector<std::weak_ptr<TimerManager::Request>>& TimerManager::started() {
+    static auto* list = new std::vector<std::weak_ptr<Request>>();
+    return *list;
 }
 
 std::mutex& TimerManager::timersLock() {
@@ -58,6 +65,12 @@ void TimerManager::RunTimeOnce(float delaySeconds, std::function<void()> action,
     request->selfRef = request;
 
     std::shared_ptr<Request> replaced;
+    {
+        std::lock_guard<std::mutex> lock(timersLock());
+        auto& all = started();
+        all.erase(std::remove_if(all.begin(), all.end(), [](const auto& w) { return w.expired(); }), all.end());
+        all.push_back(request);
+    }
     if (!timerKey.empty()) {
         std::lock_guard<std::mutex> lock(timersLock());
         auto it = timers().find(timerKey);
@@ -76,6 +89,23 @@ void TimerManager::RunTimeOnce(float delaySeconds, std::function<void()> action,
     request->timer->Start(DueTimeMilliseconds(delaySeconds));
 }
 
+void TimerManager::StopAll() {
+    std::vector<std::shared_ptr<Request>> pending;
+    {
+        std::lock_guard<std::mutex> lock(timersLock());
+        for (const auto& w : started()) {
+            if (auto r = w.lock()) pending.push_back(std::move(r));
+        }
+        started().clear();
+        timers().clear();
+    }
+    for (const auto& r : pending) {
+        r->cancelled.store(true);
+        // Stopped before it expired: drop the reference its expiry would have.
+        if (r->timer->Stop()) r->selfRef.reset();
+    }
+}
+
 size_t TimerManager::PendingKeyCount() {
     std::lock_guard<std::mutex> lock(timersLock());
     return timers().size();
@@ -85,3 +115,7 @@ bool TimerManager::HasPendingKey(const std::string& timerKey) {
     std::lock_guard<std::mutex> lock(timersLock());
     return timers().count(timerKey) > 0;
 }
+
+namespace {
+const eng::ResetRegistration kReset{"run-once timers", [] { TimerManager::StopAll(); }};
+}  // namespace

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace eng {
 class OneShotTimer;
@@ -41,6 +42,10 @@ public:
     // The due time in milliseconds a delay becomes.
     static int64_t DueTimeMilliseconds(float delaySeconds);
 
+    // Stops every pending request, keyed or not; none of their actions runs
+    // (one already running finishes). Runtime::Reset calls it.
+    static void StopAll();
+
     // For tests and diagnostics: keys with a pending request.
     static size_t PendingKeyCount();
     static bool HasPendingKey(const std::string& timerKey);
@@ -49,4 +54,6 @@ private:
     struct Request;
     static std::map<std::string, std::shared_ptr<Request>>& timers();
     static std::mutex& timersLock();
+    // Every request started, to find the pending ones; under timersLock.
+    static std::vector<std::weak_ptr<Request>>& started();
 };

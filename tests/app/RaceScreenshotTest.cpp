@@ -95,11 +95,6 @@ bool ToPixel(const eng::Vector3& world, int& x, int& y) {
 
 class RaceScreenshotTest : public apptest::GameWorldTest, public ::testing::WithParamInterface<SceneCase> {
 protected:
-    void TearDown() override {
-        eng::QualitySettings::ResetState();
-        apptest::GameWorldTest::TearDown();
-    }
-
     // Runs the game's screenshot mode on the scene at the quality level and
     // loads the PNG. At night it then draws the same moment twice more,
     // with the bike's headlight on (lit) and switched off (unlit), and

@@ -118,4 +118,17 @@ TEST(TimerManager, KeyMapStaysConsistentUnderConcurrentRequests) {
     EXPECT_LE(runs.load(), kThreads * kPerThread);
 }
 
+TEST(TimerManager, StopAllCancelsKeyedAndUnkeyedRequests) {
+    std::atomic<int> runs{0};
+    TimerManager::RunTimeOnce(0.05f, [&] { ++runs; }, "stop me");
+    TimerManager::RunTimeOnce(0.05f, [&] { ++runs; });
+    TimerManager::StopAll();
+    EXPECT_FALSE(TimerManager::HasPendingKey("stop me"));
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(runs.load(), 0);
+    // Requests made afterwards run as usual.
+    TimerManager::RunTimeOnce(0.f, [&] { ++runs; }, "after");
+    EXPECT_TRUE(WaitFor([&] { return runs.load() == 1; }));
+}
+
 }  // namespace
