@@ -18,7 +18,7 @@ function(veloq_test)
   # Helpers shared by tests of several folders (measures, counters).
   target_include_directories(${VT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   if(VELOQ_ASAN)
-    target_sources(${VT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/KeepLibrariesLoaded.cpp)
+    target_sources(${VT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/KeepLibrariesLoaded.cpp)
   endif()
   gtest_discover_tests(${VT_NAME} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VELOQ_ASSET_DIR=${VELOQ_ASSET_DIR}")

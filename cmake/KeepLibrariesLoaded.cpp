@@ -1,4 +1,4 @@
-// Linked into the test binaries of the sanitizer build only.
+// Linked into the test binaries and the game of the sanitizer build only.
 //
 // The window and graphics stack loads its drivers at run time and unloads
 // them when it shuts down; the leak check runs at exit, after that, and can
