@@ -32,14 +32,17 @@ public:
 class TimerManager {
 public:
     // Runs `action` once after `delaySeconds` (due time: delaySeconds × 1000
-    // ms, truncated). With a non-empty key the pending request under that key
-    // is cancelled first. A missing action throws ArgumentNullError for
-    // "action" ("操作不能为空"); a negative or non-finite delay throws
-    // std::invalid_argument and changes nothing.
+    // ms, truncated, saturating at the largest due time). With a non-empty
+    // key the pending request under that key is cancelled first. A missing
+    // action throws ArgumentNullError for "action" ("操作不能为空"); a
+    // negative or non-finite delay throws std::invalid_argument and changes
+    // nothing. An action that throws still gives up its key; the timer
+    // worker logs the error.
     static void RunTimeOnce(float delaySeconds, std::function<void()> action,
                             const std::string& timerKey = "");
 
-    // The due time in milliseconds a delay becomes.
+    // The due time in milliseconds a delay becomes; saturates instead of
+    // overflowing.
     static int64_t DueTimeMilliseconds(float delaySeconds);
 
     // Stops every pending request, keyed or not; none of their actions runs
