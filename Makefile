@@ -52,10 +52,13 @@ tsan: deps
 	cd build-tsan && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite under AddressSanitizer + UBSan (ASAN_TESTS=regex narrows it).
+# A failed test runs once more: on a loaded machine LeakSanitizer's own tracer
+# can crash at exit beside the GL driver's threads ("Tracer caught signal 11"),
+# which is no finding; a real report fails both runs.
 asan: sanitizer-deps
 	@if [ ! -f $(ASAN_DIR)/build.ninja ]; then cmake --preset asan -B $(ASAN_DIR); fi
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600 \
+	cd $(ASAN_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600 --repeat until-pass:2 \
 	  $(if $(ASAN_TESTS),-R '$(ASAN_TESTS)') $(if $(ASAN_EXCLUDE),-E '$(ASAN_EXCLUDE)')
 
 # Each fuzzer for FUZZ_SECONDS, starting from its committed seeds; new inputs
