@@ -17,6 +17,9 @@ function(veloq_test)
   target_compile_definitions(${VT_NAME} PRIVATE VELOQ_ASSET_DIR="${VELOQ_ASSET_DIR}")
   # Helpers shared by tests of several folders (measures, counters).
   target_include_directories(${VT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  if(VELOQ_ASAN)
+    target_sources(${VT_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/KeepLibrariesLoaded.cpp)
+  endif()
   gtest_discover_tests(${VT_NAME} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VELOQ_ASSET_DIR=${VELOQ_ASSET_DIR}")
 endfunction()

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -16,6 +17,12 @@
 #include "profile/PrefKeys.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "vehicle/Drivo_Settings.h"
+
+namespace {
+// What Instance() returns: the first one awake, or the one it found.
+eng::Ref<Veloq_QualitySettingsApplier> instance_;
+const eng::ResetRegistration kResetInstance{"Veloq_QualitySettingsApplier instance", [] { instance_.reset(); }};
+}  // namespace
 
 Veloq_QualitySettingsApplier* Veloq_QualitySettingsApplier::Instance() {
     if (Veloq_QualitySettingsApplier* current = instance_.get()) return current;

@@ -52,5 +52,4 @@ protected:
 private:
     eng::Subscription changed_;
     bool applyingAtStart_ = false;
-    static inline eng::Ref<Veloq_QualitySettingsApplier> instance_;
 };

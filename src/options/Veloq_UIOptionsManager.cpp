@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/TypedPrefs.h"
 #include "engine/render/QualitySettings.h"
@@ -13,6 +14,12 @@
 #include "options/OptionSteps.h"
 #include "profile/PrefKeys.h"
 #include "vehicle/Drivo_Settings.h"
+
+namespace {
+// What Instance() returns: the first one awake, or the one it found.
+eng::Ref<Veloq_UIOptionsManager> instance_;
+const eng::ResetRegistration kResetInstance{"Veloq_UIOptionsManager instance", [] { instance_.reset(); }};
+}  // namespace
 
 namespace {
 

@@ -73,5 +73,4 @@ private:
     void ShowQualityChoice();
     void ShowControllerChoice();
     void Raise();
-    static inline eng::Ref<Veloq_UIOptionsManager> instance_;
 };

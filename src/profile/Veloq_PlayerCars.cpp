@@ -1,18 +1,16 @@
 #include "profile/Veloq_PlayerCars.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 
-struct Cache {
-    bool loaded = false;  // also true after a failed load: the failure is not retried
-    std::unique_ptr<Veloq_PlayerCars> asset;
-};
-
-Cache& TheCache() {
-    static Cache cache;
+eng::LoadedAsset<Veloq_PlayerCars>& TheCache() {
+    static eng::LoadedAsset<Veloq_PlayerCars> cache;
     return cache;
 }
+
+const eng::ResetRegistration kReset{"bike catalog", [] { TheCache().Clear(); }};
 
 Cars ReadCar(eng::AssetReader& r) {
     Cars c;
@@ -47,15 +45,12 @@ const Cars* Veloq_PlayerCars::Car(int index) const {
 }
 
 const Veloq_PlayerCars* Veloq_PlayerCars::Instance() {
-    Cache& c = TheCache();
-    if (!c.loaded) {
-        c.loaded = true;
-        c.asset = eng::Resources::Load<Veloq_PlayerCars>(ResourceName);
-    }
-    return c.asset.get();
+    return TheCache().Get([] { return eng::Resources::Load<Veloq_PlayerCars>(ResourceName); });
 }
 
-void Veloq_PlayerCars::ResetForTests() { TheCache() = Cache{}; }
+const Veloq_PlayerCars* Veloq_PlayerCars::Reload() {
+    return TheCache().Reload([] { return eng::Resources::Load<Veloq_PlayerCars>(ResourceName); });
+}
 
 std::unique_ptr<Veloq_PlayerCars> Veloq_PlayerCars::FromJson(eng::AssetReader& r) {
     auto catalog = std::make_unique<Veloq_PlayerCars>();

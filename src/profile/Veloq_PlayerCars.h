@@ -74,11 +74,13 @@ public:
     const Cars* Car(int index) const;
     int Count() const { return static_cast<int>(cars.size()); }
 
-    // The shared catalog, loaded on first call; nullptr when the resource is
-    // missing or broken (logged once; a configuration fault, not retried).
+    // The shared catalog, loaded on first call and again when the asset root
+    // changes; nullptr when the resource is missing or broken (logged once; a
+    // configuration fault, not retried).
     static const Veloq_PlayerCars* Instance();
-    // Forgets the cached catalog (and a cached failure). Tests only.
-    static void ResetForTests();
+    // Loads the asset again from the resource store (a designer edited the
+    // file); Instance() returns the new one from then on.
+    static const Veloq_PlayerCars* Reload();
 
     static std::unique_ptr<Veloq_PlayerCars> FromJson(eng::AssetReader& reader);
 };

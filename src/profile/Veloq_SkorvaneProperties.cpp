@@ -2,31 +2,26 @@
 
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 
-struct Cache {
-    bool loaded = false;  // also true after a failed load: the failure is not retried
-    std::unique_ptr<Veloq_SkorvaneProperties> asset;
-};
-
-Cache& TheCache() {
-    static Cache cache;
+eng::LoadedAsset<Veloq_SkorvaneProperties>& TheCache() {
+    static eng::LoadedAsset<Veloq_SkorvaneProperties> cache;
     return cache;
 }
+
+const eng::ResetRegistration kReset{"traffic properties", [] { TheCache().Clear(); }};
 
 }  // namespace
 
 const Veloq_SkorvaneProperties* Veloq_SkorvaneProperties::Instance() {
-    Cache& c = TheCache();
-    if (!c.loaded) {
-        c.loaded = true;
-        c.asset = eng::Resources::Load<Veloq_SkorvaneProperties>(ResourceName);
-    }
-    return c.asset.get();
+    return TheCache().Get([] { return eng::Resources::Load<Veloq_SkorvaneProperties>(ResourceName); });
 }
 
-void Veloq_SkorvaneProperties::ResetForTests() { TheCache() = Cache{}; }
+const Veloq_SkorvaneProperties* Veloq_SkorvaneProperties::Reload() {
+    return TheCache().Reload([] { return eng::Resources::Load<Veloq_SkorvaneProperties>(ResourceName); });
+}
 
 std::unique_ptr<Veloq_SkorvaneProperties> Veloq_SkorvaneProperties::FromJson(eng::AssetReader& r) {
     auto p = std::make_unique<Veloq_SkorvaneProperties>();

@@ -61,12 +61,13 @@ public:
     std::string buttonClickAudioClip;
     std::string nearMissAudioClip;
 
-    // The shared instance, loaded on first call; nullptr when the resource is
-    // missing or broken (logged once; a configuration fault, not retried).
+    // The shared instance, loaded on first call and again when the asset root
+    // changes; nullptr when the resource is missing or broken (logged once; a
+    // configuration fault, not retried).
     static const Veloq_SkorvaneProperties* Instance();
-    // Forgets the cached instance (and a cached failure) so the next
-    // Instance() loads again. Tests only.
-    static void ResetForTests();
+    // Loads the asset again from the resource store (a designer edited the
+    // file); Instance() returns the new one from then on.
+    static const Veloq_SkorvaneProperties* Reload();
 
     static std::unique_ptr<Veloq_SkorvaneProperties> FromJson(eng::AssetReader& reader);
 };

@@ -1,18 +1,16 @@
 #include "profile/Veloq_Wheels.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 
-struct Cache {
-    bool loaded = false;  // also true after a failed load: the failure is not retried
-    std::unique_ptr<Veloq_Wheels> asset;
-};
-
-Cache& TheCache() {
-    static Cache cache;
+eng::LoadedAsset<Veloq_Wheels>& TheCache() {
+    static eng::LoadedAsset<Veloq_Wheels> cache;
     return cache;
 }
+
+const eng::ResetRegistration kReset{"wheel catalog", [] { TheCache().Clear(); }};
 
 }  // namespace
 
@@ -22,15 +20,12 @@ const Wheels* Veloq_Wheels::Wheel(int index) const {
 }
 
 const Veloq_Wheels* Veloq_Wheels::Instance() {
-    Cache& c = TheCache();
-    if (!c.loaded) {
-        c.loaded = true;
-        c.asset = eng::Resources::Load<Veloq_Wheels>(ResourceName);
-    }
-    return c.asset.get();
+    return TheCache().Get([] { return eng::Resources::Load<Veloq_Wheels>(ResourceName); });
 }
 
-void Veloq_Wheels::ResetForTests() { TheCache() = Cache{}; }
+const Veloq_Wheels* Veloq_Wheels::Reload() {
+    return TheCache().Reload([] { return eng::Resources::Load<Veloq_Wheels>(ResourceName); });
+}
 
 std::unique_ptr<Veloq_Wheels> Veloq_Wheels::FromJson(eng::AssetReader& r) {
     auto catalog = std::make_unique<Veloq_Wheels>();

@@ -34,11 +34,13 @@ public:
     const Wheels* Wheel(int index) const;
     int Count() const { return static_cast<int>(wheels.size()); }
 
-    // The shared catalog, loaded on first call; nullptr when the resource is
-    // missing or broken (logged once; a configuration fault, not retried).
+    // The shared catalog, loaded on first call and again when the asset root
+    // changes; nullptr when the resource is missing or broken (logged once; a
+    // configuration fault, not retried).
     static const Veloq_Wheels* Instance();
-    // Forgets the cached catalog (and a cached failure). Tests only.
-    static void ResetForTests();
+    // Loads the asset again from the resource store (a designer edited the
+    // file); Instance() returns the new one from then on.
+    static const Veloq_Wheels* Reload();
 
     static std::unique_ptr<Veloq_Wheels> FromJson(eng::AssetReader& reader);
 };

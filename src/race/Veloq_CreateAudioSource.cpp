@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 
@@ -20,6 +21,15 @@ eng::Transform* DirectChild(eng::Transform* parent, std::string_view name) {
     }
     return nullptr;
 }
+
+// Each missing clip is warned about once per run.
+std::set<std::string>& MissingClipsReported() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+const eng::ResetRegistration kReset{"missing audio clip warnings", [] { MissingClipsReported().clear(); }};
+
 }  // namespace
 
 eng::AudioSource* Veloq_CreateAudioSource::NewAudioSource(
@@ -76,8 +86,7 @@ eng::AudioSource* Veloq_CreateAudioSource::NewAudioSource(
     if (!clipName.empty()) {
         clip = eng::AudioClips::Find(clipName);
         if (!clip) {
-            static std::set<std::string> reported;
-            if (reported.insert(std::string(clipName)).second) {
+            if (MissingClipsReported().insert(std::string(clipName)).second) {
                 eng::Debug::LogWarning("No audio clip named \"" + std::string(clipName) + "\"");
             }
         }

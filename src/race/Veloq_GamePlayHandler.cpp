@@ -5,13 +5,17 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "profile/PrefKeys.h"
 #include "profile/Veloq_PlayerCars.h"
 #include "profile/Veloq_SkorvaneProperties.h"
 #include "race/Veloq_CreateAudioSource.h"
@@ -21,9 +25,12 @@
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/Drivo_Customization.h"
 #include "vehicle/bike/BikeControl.h"
-#include "engine/platform/Log.h"
-#include "engine/prefs/Prefs.h"
-#include "profile/PrefKeys.h"
+
+namespace {
+// What Instance() returns: the first one awake, or the one it found.
+eng::Ref<Veloq_GamePlayHandler> instance_;
+const eng::ResetRegistration kResetInstance{"Veloq_GamePlayHandler instance", [] { instance_.reset(); }};
+}  // namespace
 
 Veloq_GamePlayHandler* Veloq_GamePlayHandler::Instance() {
     if (Veloq_GamePlayHandler* current = instance_.get()) return current;

@@ -109,5 +109,4 @@ protected:
 
 private:
     eng::Subscription spawnedSub_, nearMissSub_, diedSub_;
-    static inline eng::Ref<Veloq_GamePlayHandler> instance_;
 };

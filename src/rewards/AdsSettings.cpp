@@ -3,18 +3,23 @@
 #include <algorithm>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
 namespace {
 
-struct Cache {
-    bool loaded = false;
-    AdsSettings settings;
-};
-
-Cache& TheCache() {
-    static Cache cache;
+eng::LoadedAsset<AdsSettings>& TheCache() {
+    static eng::LoadedAsset<AdsSettings> cache;
     return cache;
+}
+
+const eng::ResetRegistration kReset{"ad settings", [] { TheCache().Clear(); }};
+
+// Empty settings (the ad manager then logs the missing key) stand in for a
+// missing or broken file.
+std::unique_ptr<AdsSettings> LoadOrEmpty() {
+    auto loaded = eng::Resources::Load<AdsSettings>(AdsSettings::ResourceName);
+    return loaded ? std::move(loaded) : std::make_unique<AdsSettings>();
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -42,16 +47,9 @@ bool AdsSettings::IsBannerPlaceholderShape(std::string_view id) {
     return id.size() == 18 && std::all_of(id.begin(), id.end(), [](char c) { return IsLetter(c) || c == '_'; });
 }
 
-const AdsSettings& AdsSettings::Instance() {
-    Cache& c = TheCache();
-    if (!c.loaded) {
-        c.loaded = true;
-        if (auto loaded = eng::Resources::Load<AdsSettings>(ResourceName)) c.settings = *loaded;
-    }
-    return c.settings;
-}
+const AdsSettings& AdsSettings::Instance() { return *TheCache().Get(LoadOrEmpty); }
 
-void AdsSettings::ResetForTests() { TheCache() = Cache{}; }
+const AdsSettings& AdsSettings::Reload() { return *TheCache().Reload(LoadOrEmpty); }
 
 std::unique_ptr<AdsSettings> AdsSettings::FromJson(eng::AssetReader& r) {
     auto s = std::make_unique<AdsSettings>();

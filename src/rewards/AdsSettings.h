@@ -26,10 +26,12 @@ struct AdsSettings {
     std::string IdInterstitial;
     std::string IdBannar;
 
-    // The shipped settings, loaded on first call; empty settings (the ad
-    // manager then logs the missing key) when the file is missing or broken.
+    // The shipped settings, loaded on first call and again when the asset
+    // root changes; empty settings (the ad manager then logs the missing key)
+    // when the file is missing or broken.
     static const AdsSettings& Instance();
-    static void ResetForTests();
+    // Loads the settings again from the resource store.
+    static const AdsSettings& Reload();
 
     static std::unique_ptr<AdsSettings> FromJson(eng::AssetReader& reader);
 

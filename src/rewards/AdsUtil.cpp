@@ -9,11 +9,18 @@
 #include "engine/ads/AdServices.h"
 #include "engine/ads/AttributionSdk.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Format.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/prefs/Prefs.h"
 #include "rewards/TimerManager.h"
+
+namespace {
+// What Instance() returns: the first one awake, or the one it found.
+eng::Ref<AdsUtil> instance_;
+const eng::ResetRegistration kResetInstance{"AdsUtil instance", [] { instance_.reset(); }};
+}  // namespace
 
 namespace {
 
@@ -24,6 +31,8 @@ AdsUtil::RetryScheduler& Scheduler() {
     static AdsUtil::RetryScheduler scheduler;
     return scheduler;
 }
+
+const eng::ResetRegistration kResetScheduler{"ad retry scheduler", [] { Scheduler() = nullptr; }};
 
 }  // namespace
 

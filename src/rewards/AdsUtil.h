@@ -124,7 +124,6 @@ private:
     static void RunCallback(std::function<void()>& callback, std::string_view what);
     static eng::AdMediationSdk& Sdk();
 
-    static inline eng::Ref<AdsUtil> instance_;
     bool isDuplicate_ = false;
 
     eng::Subscription sdkInitialized_;

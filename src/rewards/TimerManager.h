@@ -15,6 +15,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace eng {
 class OneShotTimer;
@@ -31,15 +32,22 @@ public:
 class TimerManager {
 public:
     // Runs `action` once after `delaySeconds` (due time: delaySeconds × 1000
-    // ms, truncated). With a non-empty key the pending request under that key
-    // is cancelled first. A missing action throws ArgumentNullError for
-    // "action" ("操作不能为空"); a negative or non-finite delay throws
-    // std::invalid_argument and changes nothing.
+    // ms, truncated, saturating at the largest due time). With a non-empty
+    // key the pending request under that key is cancelled first. A missing
+    // action throws ArgumentNullError for "action" ("操作不能为空"); a
+    // negative or non-finite delay throws std::invalid_argument and changes
+    // nothing. An action that throws still gives up its key; the timer
+    // worker logs the error.
     static void RunTimeOnce(float delaySeconds, std::function<void()> action,
                             const std::string& timerKey = "");
 
-    // The due time in milliseconds a delay becomes.
+    // The due time in milliseconds a delay becomes; saturates instead of
+    // overflowing.
     static int64_t DueTimeMilliseconds(float delaySeconds);
+
+    // Stops every pending request, keyed or not; none of their actions runs
+    // (one already running finishes). Runtime::Reset calls it.
+    static void StopAll();
 
     // For tests and diagnostics: keys with a pending request.
     static size_t PendingKeyCount();
@@ -49,4 +57,6 @@ private:
     struct Request;
     static std::map<std::string, std::shared_ptr<Request>>& timers();
     static std::mutex& timersLock();
+    // Every request started, to find the pending ones; under timersLock.
+    static std::vector<std::weak_ptr<Request>>& started();
 };

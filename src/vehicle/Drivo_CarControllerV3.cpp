@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -26,6 +27,11 @@ constexpr float kCollisionSpeedThreshold = 5.0f;
 constexpr float kFullVolumeImpulse = 10000.0f;
 constexpr float kEngineStartDelay = 1.0f;
 constexpr std::string_view kContactParticlesName = "All Contact Particles";
+
+// The missing crash clips are warned about once per run.
+bool g_crashClipsReported = false;
+const eng::ResetRegistration kReset{"crash clip warning", [] { g_crashClipsReported = false; }};
+
 }  // namespace
 
 eng::Rigidbody* Drivo_CarControllerV3::rigid() const { return GetComponent<eng::Rigidbody>(); }
@@ -253,9 +259,10 @@ void Drivo_CarControllerV3::PlayCrashSound(const eng::Collision& collision) {
         if (auto clip = eng::AudioClips::Find(clipName)) clips.push_back(std::move(clip));
     }
     if (clips.empty()) {
-        static bool reported = false;
-        if (!reported) eng::Debug::LogWarning("None of the crash clips of Drivo_Settings is in the sound bank");
-        reported = true;
+        if (!g_crashClipsReported) {
+            eng::Debug::LogWarning("None of the crash clips of Drivo_Settings is in the sound bank");
+        }
+        g_crashClipsReported = true;
         return;
     }
     const auto& clip = clips[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(clips.size())))];

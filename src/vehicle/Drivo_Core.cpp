@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/platform/Log.h"
@@ -24,6 +25,15 @@ eng::Transform* DirectChild(eng::Transform* parent, std::string_view name) {
     }
     return nullptr;
 }
+
+// Each missing clip is warned about once per run.
+std::set<std::string>& MissingClipsReported() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+const eng::ResetRegistration kReset{"vehicle missing clip warnings", [] { MissingClipsReported().clear(); }};
+
 }  // namespace
 
 eng::AudioSource* Drivo_Core::NewAudioSource(eng::GameObject* owner, const eng::Vector3& localPosition,
@@ -72,8 +82,7 @@ eng::AudioSource* Drivo_Core::NewAudioSource(eng::GameObject* owner, std::string
     if (!clipName.empty()) {
         clip = eng::AudioClips::Find(clipName);
         if (!clip) {
-            static std::set<std::string> reported;
-            if (reported.insert(std::string(clipName)).second)
+            if (MissingClipsReported().insert(std::string(clipName)).second)
                 eng::Debug::LogWarning("No audio clip named \"" + std::string(clipName) + "\"");
         }
     }

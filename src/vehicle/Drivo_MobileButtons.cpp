@@ -1,6 +1,7 @@
 #include "vehicle/Drivo_MobileButtons.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -10,6 +11,17 @@
 #include "vehicle/Drivo_UIController.h"
 #include "vehicle/Drivo_UIJoystick.h"
 #include "vehicle/Drivo_UISteeringWheelController.h"
+
+Drivo_Inputs Drivo_MobileButtons::mobileInputs{};
+int Drivo_MobileButtons::lastFedFrame = -1;
+
+namespace {
+// The shared control record and its frame mark start empty in every run.
+const eng::ResetRegistration kReset{"mobile inputs", [] {
+    Drivo_MobileButtons::mobileInputs = {};
+    Drivo_MobileButtons::lastFedFrame = -1;
+}};
+}  // namespace
 
 namespace {
 

@@ -38,11 +38,12 @@ class Drivo_UIJoystick;
 class Drivo_MobileButtons : public eng::Behaviour {
 public:
     // The shared control record. Keyboard and gamepad (Drivo_InputManager)
-    // merge into it too.
-    static inline Drivo_Inputs mobileInputs{};
+    // merge into it too. Defined beside its runtime reset, so every program
+    // that uses it also links the reset.
+    static Drivo_Inputs mobileInputs;
     // The frame in which the touch controls last wrote mobileInputs (-1:
     // never), so other writers can tell whether touch input is live.
-    static inline int lastFedFrame = -1;
+    static int lastFedFrame;
 
     eng::Ref<Drivo_UIController> gasButton;
     eng::Ref<Drivo_UIController> gradualGasButton;

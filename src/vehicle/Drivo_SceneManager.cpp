@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "vehicle/Drivo_CarControllerV3.h"
@@ -16,17 +17,24 @@ constexpr std::string_view kDashboardCanvasName = "Drivo_DashboardCanvas";
 // Set while Instance() makes a registry under the lock, so that the new
 // registry's Awake (which runs inside AddComponent) does not lock again.
 thread_local bool creatingInstance = false;
-}  // namespace
 
-std::mutex& Drivo_SceneManager::InstanceMutex() {
+std::mutex& InstanceMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-eng::Ref<Drivo_SceneManager>& Drivo_SceneManager::Stored() {
+// The registry Instance() returns once it found or made one.
+eng::Ref<Drivo_SceneManager>& Stored() {
     static eng::Ref<Drivo_SceneManager> stored;
     return stored;
 }
+
+const eng::ResetRegistration kReset{"Drivo_SceneManager instance", [] {
+    std::lock_guard<std::mutex> lock(InstanceMutex());
+    Stored().reset();
+}};
+
+}  // namespace
 
 Drivo_SceneManager* Drivo_SceneManager::Instance() {
     std::lock_guard<std::mutex> lock(InstanceMutex());

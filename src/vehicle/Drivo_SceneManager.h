@@ -68,9 +68,6 @@ private:
     void OnPlayerSpawned(Drivo_CarControllerV3* vehicle);
     void OnPlayerDestroyed(Drivo_CarControllerV3* vehicle);
 
-    static std::mutex& InstanceMutex();
-    static eng::Ref<Drivo_SceneManager>& Stored();
-
     eng::Ref<Drivo_CarControllerV3> lastRegisteredVehicle_;
     eng::Subscription spawned_;
     eng::Subscription destroyed_;

@@ -6,18 +6,25 @@
 
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
 namespace {
 
-struct Cache {
-    bool loaded = false;
-    std::unique_ptr<Drivo_Settings> settings;
-};
-
-Cache& TheCache() {
-    static Cache cache;
+eng::LoadedAsset<Drivo_Settings>& TheCache() {
+    static eng::LoadedAsset<Drivo_Settings> cache;
     return cache;
+}
+
+const eng::ResetRegistration kReset{"vehicle settings", [] { TheCache().Clear(); }};
+
+std::unique_ptr<Drivo_Settings> LoadOrDefaults() {
+    auto settings = eng::Resources::Load<Drivo_Settings>(Drivo_Settings::ResourceName);
+    if (!settings) {
+        eng::Debug::LogError("Drivo_Settings could not be loaded; the vehicle package runs on its defaults");
+        settings = std::make_unique<Drivo_Settings>();
+    }
+    return settings;
 }
 
 constexpr std::array<std::string_view, 4> kControllerNames = {"TouchScreen", "Gyro", "SteeringWheel",
@@ -127,20 +134,9 @@ const Drivo_Settings::BehaviorType* Drivo_Settings::SelectedBehavior() const {
     return &behaviorTypes[static_cast<size_t>(behaviorSelectedIndex)];
 }
 
-Drivo_Settings* Drivo_Settings::Instance() {
-    Cache& c = TheCache();
-    if (!c.loaded) {
-        c.loaded = true;
-        c.settings = eng::Resources::Load<Drivo_Settings>(ResourceName);
-        if (!c.settings) {
-            eng::Debug::LogError("Drivo_Settings could not be loaded; the vehicle package runs on its defaults");
-            c.settings = std::make_unique<Drivo_Settings>();
-        }
-    }
-    return c.settings.get();
-}
+Drivo_Settings* Drivo_Settings::Instance() { return TheCache().Get(LoadOrDefaults); }
 
-void Drivo_Settings::ResetForTests() { TheCache() = Cache{}; }
+Drivo_Settings* Drivo_Settings::Reload() { return TheCache().Reload(LoadOrDefaults); }
 
 std::unique_ptr<Drivo_Settings> Drivo_Settings::FromJson(eng::AssetReader& r) {
     auto s = std::make_unique<Drivo_Settings>();

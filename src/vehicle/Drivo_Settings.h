@@ -149,11 +149,12 @@ public:
     // nullptr otherwise or when the index is outside the list.
     const BehaviorType* SelectedBehavior() const;
 
-    // The shared settings, loaded on the first call; the defaults (logged)
-    // when the asset is missing or broken.
+    // The shared settings, loaded on the first call and again when the asset
+    // root changes; the defaults (logged) when the asset is missing or broken.
     static Drivo_Settings* Instance();
-    // Forgets the loaded settings so the next Instance() loads again. Tests only.
-    static void ResetForTests();
+    // Loads the settings again from the resource store; changes made to the
+    // old instance are dropped.
+    static Drivo_Settings* Reload();
 
     static std::unique_ptr<Drivo_Settings> FromJson(eng::AssetReader& reader);
 };

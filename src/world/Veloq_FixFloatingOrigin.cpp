@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,12 @@
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/Drivo_SceneManager.h"
 #include "world/Veloq_RoadPooling.h"
+
+namespace {
+// The transform that shifts with the world (the player's bike).
+eng::Ref<eng::Transform> follower_;
+const eng::ResetRegistration kReset{"floating origin follower", [] { follower_.reset(); }};
+}  // namespace
 
 namespace {
 

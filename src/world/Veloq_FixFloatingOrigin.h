@@ -67,7 +67,6 @@ private:
     enum Missing : unsigned { kTraffic = 1, kRoads = 2, kCamera = 4 };
     void WarnOnce(Missing what, const char* text);
 
-    static inline eng::Ref<eng::Transform> follower_;
     static inline TrafficContainerQuery trafficQuery_ = nullptr;
     unsigned warned_ = 0;
     int shiftCount_ = 0;

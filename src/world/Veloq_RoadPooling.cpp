@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
@@ -13,6 +14,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldBendController.h"
 #include "world/Veloq_SetLightmapsManually.h"
+
+namespace {
+// What Instance() returns: the first one awake, or the one it found.
+eng::Ref<Veloq_RoadPooling> instance_;
+const eng::ResetRegistration kResetInstance{"Veloq_RoadPooling instance", [] { instance_.reset(); }};
+}  // namespace
 
 namespace {
 constexpr const char* kNoBendController = "未找到WarpfieldController组件，请确保场景中存在该组件";

@@ -99,7 +99,6 @@ private:
     void DropUnusableTemplates();
     bool ComputeLengths();
 
-    static inline eng::Ref<Veloq_RoadPooling> instance_;
     std::mt19937_64 bendRandom_;
     std::uniform_real_distribution<double> unit_{0.0, 1.0};
     float poolLength_ = 0.f;

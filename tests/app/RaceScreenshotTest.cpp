@@ -14,7 +14,9 @@
 #pragma GCC diagnostic ignored "-Wshadow"
 #pragma GCC diagnostic ignored "-Wsign-conversion"
 #pragma GCC diagnostic ignored "-Wconversion"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wuseless-cast"
+#endif
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
 #pragma GCC diagnostic ignored "-Wcast-qual"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -95,11 +97,6 @@ bool ToPixel(const eng::Vector3& world, int& x, int& y) {
 
 class RaceScreenshotTest : public apptest::GameWorldTest, public ::testing::WithParamInterface<SceneCase> {
 protected:
-    void TearDown() override {
-        eng::QualitySettings::ResetState();
-        apptest::GameWorldTest::TearDown();
-    }
-
     // Runs the game's screenshot mode on the scene at the quality level and
     // loads the PNG. At night it then draws the same moment twice more,
     // with the bike's headlight on (lit) and switched off (unlit), and

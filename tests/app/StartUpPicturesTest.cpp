@@ -6,6 +6,8 @@
 // written there as PNG files to look at.
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -89,14 +91,12 @@ std::vector<bool> Coverage(const eng::OverlayImage& image) {
     return covered;
 }
 
-class StartUpPicturesTest : public ::testing::Test {
+class StartUpPicturesTest : public RuntimeTest {
 protected:
     void SetUp() override {
         std::string why;
         if (!SharedWindow(why)) GTEST_SKIP() << "no offscreen GL context: " << why;
-        eng::Runtime::Get().Reset();
-        eng::Prefs::UseMemory();
-        eng::ScreenEffects::ResetState();
+        RuntimeTest::SetUp();
         eng::Screen::SetSize(kWidth, kHeight);
         auto renderer = std::make_unique<eng::GlRenderer>();
         renderer_ = renderer.get();
@@ -104,17 +104,12 @@ protected:
         renderer_->SetOutputSize(kWidth, kHeight);
         module_ = std::make_unique<eng::RenderModule>(std::move(renderer));
         eng::Runtime::Get().AddModule(module_.get());
-        eng::SpriteStore::Clear();
         BikeTemplates::Register();
     }
     void TearDown() override {
         if (module_) eng::Runtime::Get().RemoveModule(module_.get());
         module_.reset();
-        eng::Runtime::Get().Reset();
-        eng::AdServices::Reset();
-        eng::SpriteStore::Clear();
-        eng::ScreenEffects::ResetState();
-        eng::Screen::ResetState();
+        RuntimeTest::TearDown();
     }
 
     eng::GlRenderer* renderer_ = nullptr;

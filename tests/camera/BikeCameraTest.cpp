@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
 #include "camera/BikeCamera.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
@@ -9,10 +10,10 @@
 
 namespace {
 
-class BikeCameraTest : public ::testing::Test {
+class BikeCameraTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
+        RuntimeTest::SetUp();
         auto* camObject = eng::GameObject::Create("Main Camera");
         camObject->AddComponent<eng::Camera>();
         cam = camObject->AddComponent<BikeCamera>();
@@ -22,7 +23,6 @@ protected:
         cam->target = bikeObject->transform();
         cam->bikeBody = body;
     }
-    void TearDown() override { eng::Runtime::Get().Reset(); }
 
     BikeCamera* cam = nullptr;
     eng::GameObject* bikeObject = nullptr;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "CleanRuntime.h"
 #include "content/sounds/SynthesisedSounds.h"
 #include "content/vehicles/BikeTemplates.h"
 #include "content/vehicles/BikeTuning.h"
@@ -44,12 +45,10 @@ float Loudness(const eng::AudioSource& source) {
     return source.clip ? source.effectiveGain() * Rms(*source.clip) : 0.0f;
 }
 
-class EngineMixTest : public ::testing::Test {
+class EngineMixTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        Reset();
-        eng::Prefs::UseMemory();
-        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
+        RuntimeTest::SetUp();
         content::RegisterSynthesisedSounds();
         BikeTemplates::Register();
         ASSERT_TRUE(TrafficContent::Register());
@@ -57,19 +56,6 @@ protected:
         auto* camera = eng::GameObject::Create("Main Camera");
         camera->transform()->SetPosition(Vector3(0.0f, 1.75f, -5.0f));
         camera->AddComponent<eng::AudioListener>();
-    }
-    void TearDown() override {
-        Reset();
-        eng::Resources::SetAssetRoot("");
-    }
-    static void Reset() {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::Physics::ResetToDefaults();
-        Drivo_Settings::ResetForTests();
-        Veloq_PlayerCars::ResetForTests();
-        Veloq_SkorvaneProperties::ResetForTests();
-        BikeTuning::ResetCache();
     }
 
     // The stock bike at the origin with its high-revs loop at full volume,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "content/race/HeadlessRace.h"
 #include "content/race/RaceScenes.h"
 #include "content/vehicles/BikeTuning.h"
@@ -43,35 +44,24 @@ T& Live(const eng::Ref<T>& r, const char* what = "a required object") {
     return Live(r.get(), what);
 }
 
-class RaceTest : public ::testing::Test {
+class RaceTest : public RuntimeTest {
 protected:
-    void SetUp() override { ResetWorld(); }
-    void TearDown() override {
-        ResetWorld();
-        eng::Resources::SetAssetRoot("");
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        HoldAdRetries();
     }
 
+    // A clean process again, for a test that runs a second race.
     static void ResetWorld() {
         eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::InputModule::Get().ResetState();
-        eng::InputModule::Get().EnsureRegistered();
-        eng::Physics::ResetToDefaults();
-        eng::RenderSettings::ResetState();
-        eng::Time::SetTimeScale(1.f);
-        eng::Prefs::UseMemory();
-        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-        eng::AdServices::Reset();
+        HoldAdRetries();
+    }
+
+    static void HoldAdRetries() {
         AdsUtil::SetRetryScheduler([](float delay, std::function<void()> action) {
             (void)delay;
             (void)action;  // a failed load stays failed for the rest of the run
         });
-        Drivo_Settings::ResetForTests();
-        Veloq_PlayerCars::ResetForTests();
-        Veloq_SkorvaneProperties::ResetForTests();
-        AdsSettings::ResetForTests();
-        BikeTuning::ResetCache();
-        Drivo_MobileButtons::mobileInputs = {};
     }
 };
 

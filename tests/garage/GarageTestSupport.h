@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,19 +56,14 @@ inline constexpr const char* kCatalog = R"({"type": "Veloq_PlayerCars", "cars": 
   {"vehicleName": "HOTEL", "playerCar": "Bike_H", "price": 10, "payType": 9}
 ]})";
 
-inline void ForgetDataAssets() {
-    Veloq_PlayerCars::ResetForTests();
-    Veloq_SkorvaneProperties::ResetForTests();
-    Veloq_Wheels::ResetForTests();
-}
-
-class GarageTest : public ::testing::Test {
+// A garage on its own catalog (kCatalog) in a temporary asset folder, with
+// light bike templates and a simulated ad network that fills every request.
+// Pointing the asset root at the folder makes the data assets load from it.
+class GarageTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::InputModule::Get().ResetState();
+        RuntimeTest::SetUp();
         eng::Screen::SetSize(1920, 1080);
-        eng::Prefs::UseMemory();
         static int counter = 0;
         root_ = std::filesystem::temp_directory_path() /
                 ("veloq_garage_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
@@ -75,7 +72,6 @@ protected:
                               std::filesystem::copy_options::recursive);
         std::ofstream(root_ / "Veloq_PlayerCars.json") << kCatalog;
         eng::Resources::SetAssetRoot(root_.string());
-        ForgetDataAssets();
         for (const char* name : {"Bike_A", "Bike_B", "Bike_C", "Bike_D", "Bike_E", "Bike_F", "Bike_G", "Bike_H"}) {
             eng::Templates::Register(name, [name] {
                 auto* bike = eng::GameObject::Create(name);
@@ -84,7 +80,6 @@ protected:
                 return bike;
             });
         }
-        eng::AdServices::Reset();
         eng::SimulatedNetworkSettings ads;
         ads.fillRate = 1.f;
         ads.loadLatencySeconds = 0.2f;
@@ -94,10 +89,7 @@ protected:
         eng::AdServices::InstallMediation(std::make_unique<eng::SimulatedAdNetwork>(ads, 5));
     }
     void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::AdServices::Reset();
-        eng::Resources::SetAssetRoot("");
-        ForgetDataAssets();
+        RuntimeTest::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }

@@ -22,7 +22,6 @@ class MenuScreenshotTest : public garagetest::GarageTest {};
 TEST_F(MenuScreenshotTest, TheMenuShopAndPopupAreDrawn) {
     // The shipped catalog and bikes, as the game shows them.
     eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-    garagetest::ForgetDataAssets();
     eng::Templates::Clear();
     eng::WindowedDriverOptions options;
     options.window.width = 1280;

@@ -2,6 +2,8 @@
 // limits and a missing target.
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
+
 #include "camera/Veloq_ShowroomCamera.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
@@ -10,16 +12,15 @@
 
 namespace {
 
-class ShowroomCameraTest : public ::testing::Test {
+class ShowroomCameraTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
+        RuntimeTest::SetUp();
         target = eng::GameObject::Create("Target");
         target->transform()->SetPosition({1.f, 0.5f, 2.f});
         cam = eng::GameObject::Create("Camera")->AddComponent<Veloq_ShowroomCamera>();
         cam->target = target->transform();
     }
-    void TearDown() override { eng::Runtime::Get().Reset(); }
     eng::HeadlessDriver driver{0.02f};
     eng::GameObject* target = nullptr;
     Veloq_ShowroomCamera* cam = nullptr;

@@ -30,10 +30,6 @@ class ControlChoiceTest : public optionstest::OptionsTest {
 protected:
     void SetUp() override {
         OptionsTest::SetUp();
-        eng::InputModule::Get().ResetState();
-        eng::InputModule::Get().EnsureRegistered();
-        eng::Physics::ResetToDefaults();
-        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
         Drivo_Settings::Instance()->mobileControllerEnabled = false;
         eng::Templates::Register("ChoiceBike", [] {
             auto* go = eng::GameObject::Create("ChoiceBike");
@@ -41,11 +37,6 @@ protected:
             go->AddComponent<Drivo_CarControllerV3>();
             return go;
         });
-    }
-    void TearDown() override {
-        eng::InputModule::Get().ResetState();
-        eng::Resources::SetAssetRoot("");
-        OptionsTest::TearDown();
     }
     void StartRace() {
         ASSERT_NE(Drivo::SpawnDrivo(eng::TemplateRef{"ChoiceBike"}, {}, {}, true, true, true), nullptr);

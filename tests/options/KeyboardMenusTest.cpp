@@ -22,7 +22,6 @@ class KeyboardMenusTest : public optionstest::OptionsTest {
 protected:
     void SetUp() override {
         OptionsTest::SetUp();
-        eng::InputModule::Get().ResetState();
         eng::Screen::SetSize(1280, 720);
         eng::SceneManager::RegisterScene(2, "Race A", [this] { ++loads; });
         eng::SceneManager::RegisterScene(3, "Race B", [this] { ++loads; });
@@ -39,10 +38,6 @@ protected:
         bike->SetActive(true);
         race->gameStarted = true;
         Step();
-    }
-    void TearDown() override {
-        OptionsTest::TearDown();
-        eng::InputModule::Get().ResetState();
     }
     void Tap(KeyCode key) {
         eng::InputModule::Get().scripted().TapKey(key);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "CleanRuntime.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
@@ -28,23 +29,12 @@
 
 namespace optionstest {
 
-class OptionsTest : public ::testing::Test {
+class OptionsTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::QualitySettings::ResetState();
-        eng::Prefs::UseMemory();
-        Drivo_Settings::ResetForTests();
+        RuntimeTest::SetUp();
         Drivo_Settings::Instance()->mobileControllerEnabled = true;
         race = eng::GameObject::Create("GamePlayHandler")->AddComponent<Veloq_GamePlayHandler>();
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::AudioClips::Clear();
-        eng::QualitySettings::ResetState();
-        Drivo_Settings::ResetForTests();
     }
 
     void BuildMenu() {

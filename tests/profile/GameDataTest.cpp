@@ -6,16 +6,22 @@
 #include <set>
 #include <string>
 
+#include "CleanRuntime.h"
 #include "TempAssetRoot.h"
 #include "engine/platform/Log.h"
 #include "profile/PrefKeys.h"
+#include "profile/Veloq_PlayerCars.h"
+#include "profile/Veloq_SkorvaneProperties.h"
+#include "profile/Veloq_Wheels.h"
 
 using eng::LogCapture;
 using eng::LogLevel;
 
 namespace {
 
-TEST(GameDataInstanceTest, LoadsOnceAndCachesTheInstanceAndAFailure) {
+class GameDataInstanceTest : public RuntimeTest {};
+
+TEST_F(GameDataInstanceTest, LoadsOnceAndCachesTheInstanceAndAFailure) {
     TempAssetRoot assets;
     {
         LogCapture log;
@@ -23,10 +29,10 @@ TEST(GameDataInstanceTest, LoadsOnceAndCachesTheInstanceAndAFailure) {
         EXPECT_EQ(Veloq_Wheels::Instance(), nullptr);
         EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "a missing resource is reported once";
     }
-    // The file appearing later changes nothing until the cache is reset.
+    // The file appearing later changes nothing until the asset is reloaded.
     assets.Write("Veloq_Wheels", R"({"type": "Veloq_Wheels", "wheels": [{"wheel": "W0", "price": 3}]})");
     EXPECT_EQ(Veloq_Wheels::Instance(), nullptr);
-    Veloq_Wheels::ResetForTests();
+    Veloq_Wheels::Reload();
     const Veloq_Wheels* wheels = Veloq_Wheels::Instance();
     ASSERT_NE(wheels, nullptr);
     EXPECT_EQ(Veloq_Wheels::Instance(), wheels);
@@ -38,7 +44,7 @@ TEST(GameDataInstanceTest, LoadsOnceAndCachesTheInstanceAndAFailure) {
     EXPECT_EQ(wheels->Wheel(-1), nullptr);
 }
 
-TEST(GameDataInstanceTest, AResourceOfAnotherTypeIsNone) {
+TEST_F(GameDataInstanceTest, AResourceOfAnotherTypeIsNone) {
     TempAssetRoot assets;
     assets.Write("Veloq_PlayerCars", R"({"type": "Veloq_Wheels", "wheels": []})");
     LogCapture log;
@@ -46,7 +52,7 @@ TEST(GameDataInstanceTest, AResourceOfAnotherTypeIsNone) {
     EXPECT_TRUE(log.ContainsPart(LogLevel::Error, "Mistyped resource 'Veloq_PlayerCars'"));
 }
 
-TEST(GameDataInstanceTest, TrafficLayerMustHoldExactlyOneLayer) {
+TEST_F(GameDataInstanceTest, TrafficLayerMustHoldExactlyOneLayer) {
     for (int mask : {0, 3, 768, -1}) {
         SCOPED_TRACE(mask);
         TempAssetRoot assets;
@@ -60,7 +66,7 @@ TEST(GameDataInstanceTest, TrafficLayerMustHoldExactlyOneLayer) {
 
 // A coin rate is checked on load: one out of range is named with its file and
 // gives no coins from that source, while the rest of the file still loads.
-TEST(GameDataInstanceTest, CoinRatesOutOfRangeAreNamedAndGiveNoCoins) {
+TEST_F(GameDataInstanceTest, CoinRatesOutOfRangeAreNamedAndGiveNoCoins) {
     const struct {
         const char* value;
         int expected;
@@ -85,18 +91,28 @@ TEST(GameDataInstanceTest, CoinRatesOutOfRangeAreNamedAndGiveNoCoins) {
     }
 }
 
+TEST_F(GameDataInstanceTest, ANewAssetRootLoadsAgainAndEarlierInstancesStayReadable) {
+    const Veloq_Wheels* shipped = Veloq_Wheels::Instance();
+    ASSERT_NE(shipped, nullptr);
+    const int shippedCount = shipped->Count();
+    {
+        TempAssetRoot assets;
+        assets.Write("Veloq_Wheels", R"({"type": "Veloq_Wheels", "wheels": [{"wheel": "W9", "price": 1}]})");
+        const Veloq_Wheels* local = Veloq_Wheels::Instance();
+        ASSERT_NE(local, nullptr);
+        ASSERT_EQ(local->Count(), 1);
+        EXPECT_EQ(local->Wheel(0)->wheel.name, "W9");
+        EXPECT_EQ(shipped->Count(), shippedCount) << "a pointer taken earlier still reads its data";
+    }
+    const Veloq_Wheels* back = Veloq_Wheels::Instance();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Count(), shippedCount);
+}
+
 // ---- The shipped assets ------------------------------------------------------
 
-class ShippedDataTest : public ::testing::Test {
+class ShippedDataTest : public RuntimeTest {
 protected:
-    void SetUp() override {
-        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-        ForgetDataAssets();
-    }
-    void TearDown() override {
-        eng::Resources::SetAssetRoot("");
-        ForgetDataAssets();
-    }
     LogCapture log_;  // shipped data must load without a single warning
 };
 

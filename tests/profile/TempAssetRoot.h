@@ -1,5 +1,6 @@
-// A throw-away asset folder for tests: points the resource store at it, forgets
-// every cached data asset, and removes both on destruction.
+// A throw-away asset folder for tests: points the resource store at it (data
+// assets then load from it) and removes both on destruction. Make one after
+// the fixture's SetUp: the runtime reset returns the store to its default.
 #pragma once
 
 #include <filesystem>
@@ -8,15 +9,6 @@
 #include <unistd.h>
 
 #include "engine/assets/Resources.h"
-#include "profile/Veloq_PlayerCars.h"
-#include "profile/Veloq_SkorvaneProperties.h"
-#include "profile/Veloq_Wheels.h"
-
-inline void ForgetDataAssets() {
-    Veloq_PlayerCars::ResetForTests();
-    Veloq_SkorvaneProperties::ResetForTests();
-    Veloq_Wheels::ResetForTests();
-}
 
 class TempAssetRoot {
 public:
@@ -26,11 +18,9 @@ public:
                 ("veloq_profile_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         std::filesystem::create_directories(root_);
         eng::Resources::SetAssetRoot(root_.string());
-        ForgetDataAssets();
     }
     ~TempAssetRoot() {
         eng::Resources::SetAssetRoot("");
-        ForgetDataAssets();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }

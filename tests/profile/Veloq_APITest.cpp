@@ -3,8 +3,10 @@
 
 #include <climits>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "CleanRuntime.h"
 #include "TempAssetRoot.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -28,13 +30,18 @@ constexpr const char* kCatalog = R"({
   ]
 })";
 
-class Veloq_APITest : public ::testing::Test {
+class Veloq_APITest : public RuntimeTest {
 protected:
     void SetUp() override {
-        Prefs::UseMemory();
-        assets_.Write("Veloq_PlayerCars", kCatalog);
+        RuntimeTest::SetUp();
+        assets_.emplace();
+        assets_->Write("Veloq_PlayerCars", kCatalog);
     }
-    TempAssetRoot assets_;
+    void TearDown() override {
+        assets_.reset();
+        RuntimeTest::TearDown();
+    }
+    std::optional<TempAssetRoot> assets_;
 };
 
 // Coins and diamonds follow the same rules; each case runs for both.

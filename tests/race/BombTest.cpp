@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
@@ -11,17 +12,8 @@
 
 namespace {
 
-class BombTest : public ::testing::Test {
+class BombTest : public RuntimeTest {
 protected:
-    void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::Prefs::UseMemory();
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-    }
     // A vehicle with a handler and the bomb device on a child; the session's
     // mode decides whether the device shows.
     Veloq_Bomb* MakeBike(Mode mode, bool withRace = true) {

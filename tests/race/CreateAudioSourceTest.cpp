@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -11,20 +12,15 @@
 
 namespace {
 
-class CreateAudioSourceTest : public ::testing::Test {
+class CreateAudioSourceTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
+        RuntimeTest::SetUp();
         eng::GameObject::Create("Listener")->AddComponent<eng::AudioListener>();
         owner = eng::GameObject::Create("Bike");
         owner->transform()->SetPosition({3, 1, 50});
         owner->transform()->SetRotation(eng::Quaternion::Euler(0, 90, 0));
         clip = std::make_shared<eng::AudioClip>("horn", 0.5f);
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
     }
     eng::GameObject* owner = nullptr;
     std::shared_ptr<eng::AudioClip> clip;

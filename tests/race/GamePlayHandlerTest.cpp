@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "CleanRuntime.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/platform/Log.h"
@@ -13,14 +14,8 @@
 
 namespace {
 
-class GamePlayHandlerTest : public ::testing::Test {
+class GamePlayHandlerTest : public RuntimeTest {
 protected:
-    void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::Prefs::UseMemory();
-    }
-    void TearDown() override { eng::Runtime::Get().Reset(); }
-
     static Veloq_GamePlayHandler* MakeHandler() {
         auto* go = eng::GameObject::Create("GamePlayHandler");
         return go->AddComponent<Veloq_GamePlayHandler>();
@@ -147,7 +142,6 @@ TEST_F(GamePlayHandlerTest, FinishLineAndHalfwayMarkerFollowTheLevel) {
 }
 
 TEST_F(GamePlayHandlerTest, ListenerFadesInTowardsTheMasterVolume) {
-    eng::AudioSystem::Get().ResetState();
     eng::Prefs::SetFloat("MasterVolume", 0.f);
     MakeHandler();
     EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.f);
@@ -161,7 +155,6 @@ TEST_F(GamePlayHandlerTest, ListenerFadesInTowardsTheMasterVolume) {
     EXPECT_NEAR(eng::AudioListener::volume(), 0.21f, 1e-4f);
     driver.StepFrames(40);
     EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.6f);
-    eng::AudioSystem::Get().ResetState();
 }
 
 TEST_F(GamePlayHandlerTest, GameOverStoresTheLastScoreEvenWhenLower) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
@@ -21,12 +22,10 @@ namespace {
 // A race controller and a player vehicle whose bike controller is switched
 // off, so a test sets the speed figure by hand; the body is kinematic so the
 // handler's off-road reset stays out of the way unless a test wants it.
-class PlayerHandlerTest : public ::testing::Test {
+class PlayerHandlerTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::Prefs::UseMemory();
+        RuntimeTest::SetUp();
         eng::LayerMask::SetLayerName(8, "TrafficCar");
         race = eng::GameObject::Create("GamePlayHandler")->AddComponent<Veloq_GamePlayHandler>();
         auto* bikeObject = eng::GameObject::Create("Bike_Test");
@@ -41,10 +40,6 @@ protected:
         player->previousPosition = eng::Vector3::zero();
         // The spawn announcement holds the start; these tests begin mid-race.
         race->gameStarted = true;
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
     }
 
     eng::GameObject* TrafficCar(const eng::Vector3& at) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/ads/AdServices.h"
 #include "engine/ads/AttributionLedger.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -47,12 +48,10 @@ eng::SimulatedNetworkSettings NetworkSettings() {
     return s;
 }
 
-class AdsUtilNetworkTest : public ::testing::Test {
+class AdsUtilNetworkTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::Prefs::UseMemory();
-        eng::AdServices::Reset();
+        RuntimeTest::SetUp();
         eng::AdServices::SetDeviceUserId(kDeviceId);
         delays.clear();
         timers.clear();
@@ -68,8 +67,7 @@ protected:
     }
     void TearDown() override {
         AdsUtil::SetRetryScheduler({});
-        eng::Runtime::Get().Reset();
-        eng::AdServices::Reset();
+        RuntimeTest::TearDown();
     }
 
     eng::SimulatedAdNetwork& Install(eng::SimulatedNetworkSettings settings, uint64_t seed = 11) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "FakeMediationSdk.h"
 #include "engine/ads/AdServices.h"
 #include "engine/ads/AttributionLedger.h"
@@ -42,12 +43,10 @@ eng::AdInfo Ad(const std::string& unit, double revenue, std::string network = "N
     return eng::AdInfo{unit, eng::AdFormat::Rewarded, std::move(network), revenue};
 }
 
-class AdsUtilTest : public ::testing::Test {
+class AdsUtilTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::Prefs::UseMemory();
-        eng::AdServices::Reset();
+        RuntimeTest::SetUp();
         auto fake = std::make_unique<FakeMediationSdk>();
         sdk = fake.get();
         eng::AdServices::InstallMediation(std::move(fake));
@@ -64,8 +63,7 @@ protected:
     }
     void TearDown() override {
         AdsUtil::SetRetryScheduler({});
-        eng::Runtime::Get().Reset();
-        eng::AdServices::Reset();
+        RuntimeTest::TearDown();
     }
 
     AdsUtil* Create(const AdsSettings& settings = TestSettings()) {
@@ -391,7 +389,6 @@ TEST_F(AdsUtilTest, TheBannerIsWhiteAtTheBottomAndReloadsAfterAFailure) {
 }
 
 TEST_F(AdsUtilTest, EnsureCreatedMakesOnePersistentManagerFromTheShippedSettings) {
-    AdsSettings::ResetForTests();
     eng::LogCapture log;
     AdsUtil* ads = AdsUtil::EnsureCreated();
     ASSERT_NE(ads, nullptr);
@@ -412,11 +409,9 @@ TEST(AdsSettings, MalformedValuesAreNamedButNeverEchoed) {
     std::ofstream(root / "ads/ads_settings.json") << R"({"type": "AdsSettings", "sdkKey": "short-key-value",
         "IdReward": "NOT-HEX-VALUE-12", "IdInterstitial": "0123456789abcdef", "IdBannar": "Banner_Placeholder"})";
     eng::Resources::SetAssetRoot(root.string());
-    AdsSettings::ResetForTests();
     eng::LogCapture log;
     const AdsSettings s = AdsSettings::Instance();
     eng::Resources::SetAssetRoot("");
-    AdsSettings::ResetForTests();
     std::filesystem::remove_all(root);
 
     EXPECT_EQ(s.IdReward, "NOT-HEX-VALUE-12");  // still used as given

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -30,6 +33,51 @@ TEST(TimerManager, DueTimeIsTruncatedMilliseconds) {
         int64_t ms;
     } cases[] = {{0.0015f, 1}, {0.f, 0}, {2.f, 2000}, {0.0009f, 0}, {5.f, 5000}, {64.f, 64000}};
     for (const auto& c : cases) EXPECT_EQ(TimerManager::DueTimeMilliseconds(c.seconds), c.ms) << c.seconds;
+}
+
+TEST(TimerManager, DueTimeSaturatesInsteadOfOverflowing) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct Case {
+        float seconds;
+        int64_t ms;
+    } cases[] = {{1e10f, int64_t{10'000'000'000'000}},
+                 {9.3e15f, kMax},
+                 {std::numeric_limits<float>::max(), kMax},
+                 {std::numeric_limits<float>::infinity(), kMax}};
+    for (const auto& c : cases) EXPECT_EQ(TimerManager::DueTimeMilliseconds(c.seconds), c.ms) << c.seconds;
+}
+
+// Delays far beyond any session must wait, not wrap into the past and fire
+// at once; the newest request under the key is the one left pending.
+TEST(TimerManager, FarDelaysStayPendingUnderTheirKey) {
+    for (float delay : {1e10f, std::numeric_limits<float>::max()}) {
+        std::atomic<int> older{0}, far{0};
+        TimerManager::RunTimeOnce(0.05f, [&] { ++older; }, "far");
+        ASSERT_NO_THROW(TimerManager::RunTimeOnce(delay, [&] { ++far; }, "far")) << delay;
+        std::this_thread::sleep_for(150ms);
+        EXPECT_EQ(older.load(), 0) << delay;
+        EXPECT_EQ(far.load(), 0) << delay;
+        EXPECT_TRUE(TimerManager::HasPendingKey("far")) << delay;
+        // A short request under the key cancels the far one and clears it.
+        std::atomic<int> last{0};
+        TimerManager::RunTimeOnce(0.f, [&] { ++last; }, "far");
+        ASSERT_TRUE(WaitFor([&] { return last.load() == 1 && !TimerManager::HasPendingKey("far"); }));
+        EXPECT_EQ(far.load(), 0);
+    }
+}
+
+TEST(TimerManager, AThrowingActionGivesUpItsKeyAndItsRequest) {
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    TimerManager::RunTimeOnce(0.01f, [token = std::move(token)] { throw std::runtime_error("no fill"); },
+                              "throws");
+    ASSERT_TRUE(WaitFor([] { return !TimerManager::HasPendingKey("throws"); }));
+    // The request (and the action with what it captured) is released too.
+    EXPECT_TRUE(WaitFor([&] { return watch.expired(); }));
+    // The key works again afterwards.
+    std::atomic<int> runs{0};
+    TimerManager::RunTimeOnce(0.f, [&] { ++runs; }, "throws");
+    EXPECT_TRUE(WaitFor([&] { return runs.load() == 1; }));
 }
 
 TEST(TimerManager, MissingActionIsAnArgumentError) {
@@ -116,6 +164,19 @@ TEST(TimerManager, KeyMapStaysConsistentUnderConcurrentRequests) {
     std::this_thread::sleep_for(20ms);
     EXPECT_GE(runs.load(), kKeys);
     EXPECT_LE(runs.load(), kThreads * kPerThread);
+}
+
+TEST(TimerManager, StopAllCancelsKeyedAndUnkeyedRequests) {
+    std::atomic<int> runs{0};
+    TimerManager::RunTimeOnce(0.05f, [&] { ++runs; }, "stop me");
+    TimerManager::RunTimeOnce(0.05f, [&] { ++runs; });
+    TimerManager::StopAll();
+    EXPECT_FALSE(TimerManager::HasPendingKey("stop me"));
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(runs.load(), 0);
+    // Requests made afterwards run as usual.
+    TimerManager::RunTimeOnce(0.f, [&] { ++runs; }, "after");
+    EXPECT_TRUE(WaitFor([&] { return runs.load() == 1; }));
 }
 
 }  // namespace

@@ -33,12 +33,38 @@ public:
 
 }  // namespace allocation_counter
 
+// Every non-aligned form of new and delete is replaced, so whatever form a
+// library allocates with is counted and is freed by the matching form: a
+// nothrow or array new left to the runtime (AddressSanitizer's among them)
+// would be released by the free() below and reported as a mismatch. The
+// aligned forms are left to the runtime as a whole, new and delete alike.
+//
 // Kept out of line so the compiler does not pair an inlined free() with the
 // new-expressions of a file and warn about a mismatch that is not there.
+namespace allocation_counter {
+__attribute__((noinline)) inline void* Allocate(std::size_t size) noexcept {
+    if (armed.load(std::memory_order_relaxed)) made.fetch_add(1);
+    return std::malloc(size ? size : 1);
+}
+}  // namespace allocation_counter
+
 __attribute__((noinline)) void* operator new(std::size_t size) {
-    if (allocation_counter::armed.load(std::memory_order_relaxed)) allocation_counter::made.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = allocation_counter::Allocate(size)) return p;
     throw std::bad_alloc();
 }
+__attribute__((noinline)) void* operator new[](std::size_t size) {
+    if (void* p = allocation_counter::Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocation_counter::Allocate(size);
+}
+__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocation_counter::Allocate(size);
+}
 __attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
 __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -5,24 +5,24 @@
 #include <string>
 #include <unistd.h>
 
+#include "CleanRuntime.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Log.h"
 #include "vehicle/Drivo_Settings.h"
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public RuntimeTest {
 protected:
     void SetUp() override {
+        RuntimeTest::SetUp();
         root = std::filesystem::temp_directory_path() / ("veloq_vehicle_settings_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Drivo Assets");
-        Drivo_Settings::ResetForTests();
     }
     void TearDown() override {
-        eng::Resources::SetAssetRoot("");
-        Drivo_Settings::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
+        RuntimeTest::TearDown();
     }
     void Write(const std::string& json) {
         std::ofstream(root / "Drivo Assets" / "Drivo_Settings.json") << json;
@@ -72,7 +72,6 @@ TEST_F(SettingsTest, MissingOrBrokenAssetFallsBackToDefaults) {
     for (const char* json : {"", "{\"type\": \"Drivo_Settings\", \"mobileController\": \"Tilt\"}",
                              "{\"type\": \"Drivo_Settings\", \"maxFPS\": \"fast\"}"}) {
         SCOPED_TRACE(json);
-        Drivo_Settings::ResetForTests();
         if (*json) Write(json);
         else eng::Resources::SetAssetRoot(root.string());  // no file at all
         eng::LogCapture log;

@@ -35,7 +35,6 @@ class TouchControlsTest : public VehicleTest {
 protected:
     void SetUp() override {
         VehicleTest::SetUp();
-        eng::Screen::ResetState();
         settings().mobileControllerEnabled = true;
         player = Drivo::SpawnDrivo(eng::TemplateRef{vehicle_test::kCarTemplate}, {}, {}, true, true, true);
 

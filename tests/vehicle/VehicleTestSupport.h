@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "CleanRuntime.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -28,20 +29,10 @@ namespace vehicle_test {
 inline constexpr const char* kCarTemplate = "TestCar";
 inline constexpr const char* kSparkleTemplate = "Drivo_ContactSparkle";
 
-class VehicleTest : public ::testing::Test {
+class VehicleTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::InputModule::Get().ResetState();
-        eng::InputModule::Get().EnsureRegistered();
-        eng::Physics::ResetToDefaults();
-        eng::Prefs::UseMemory();
-        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-        Drivo_Settings::ResetForTests();
-        Drivo_MobileButtons::mobileInputs = {};
-        Drivo_MobileButtons::lastFedFrame = -1;
-        eng::AudioClips::Clear();
+        RuntimeTest::SetUp();
         for (const char* clip : {"Drivo_Crash_1", "Drivo_Crash_2", "Drivo_Crash_3"})
             eng::AudioClips::Register(std::make_shared<eng::AudioClip>(clip, 0.5f));
         eng::Templates::Register(kSparkleTemplate, [] {
@@ -50,14 +41,6 @@ protected:
             return go;
         });
         RegisterCar(kCarTemplate, {});
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::InputModule::Get().ResetState();
-        Drivo_Settings::ResetForTests();
-        eng::AudioClips::Clear();
-        eng::Resources::SetAssetRoot("");
     }
 
     Drivo_Settings& settings() { return *Drivo_Settings::Instance(); }

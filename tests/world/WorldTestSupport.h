@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -85,23 +86,15 @@ inline size_t CountLogParts(const eng::LogCapture& log, const std::string& part)
 
 inline constexpr const char* kBendLine = "新路生成";
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::Physics::ResetToDefaults();
-        eng::Prefs::UseMemory();
-        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-        Drivo_Settings::ResetForTests();
+        RuntimeTest::SetUp();
         eng::Debug::SetStderrEnabled(false);
     }
     void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        Drivo_Settings::ResetForTests();
-        eng::Resources::SetAssetRoot("");
         eng::Debug::SetStderrEnabled(true);
+        RuntimeTest::TearDown();
     }
 
     static eng::Camera* MakeCamera(const eng::Vector3& at = eng::Vector3::zero()) {

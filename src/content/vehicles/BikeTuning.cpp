@@ -3,18 +3,31 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
 namespace {
 
-std::map<std::string, std::unique_ptr<BikeTuning>, std::less<>>& Cache() {
-    static std::map<std::string, std::unique_ptr<BikeTuning>, std::less<>> cache;
+// Tunings by template name, for the asset root they were loaded from.
+// Entries of an earlier root stay alive until the runtime resets: riders
+// built before the switch keep references to them.
+struct TuningCache {
+    uint64_t revision = 0;
+    std::map<std::string, std::unique_ptr<BikeTuning>, std::less<>> byName;
+    std::vector<std::unique_ptr<BikeTuning>> retired;
+};
+
+TuningCache& Cache() {
+    static TuningCache cache;
     return cache;
 }
+
+const eng::ResetRegistration kReset{"bike tunings", [] { Cache() = TuningCache{}; }};
 
 // Numeric arrays are read straight from the JSON (the reader has no list of
 // numbers); a wrong shape fails the asset like any mistyped field.
@@ -128,7 +141,13 @@ BikeTuning BikeTuning::Stock() {
 }
 
 const BikeTuning& BikeTuning::For(std::string_view templateName) {
-    auto& cache = Cache();
+    TuningCache& tunings = Cache();
+    if (tunings.revision != eng::Resources::rootRevision()) {
+        for (auto& entry : tunings.byName) tunings.retired.push_back(std::move(entry.second));
+        tunings.byName.clear();
+        tunings.revision = eng::Resources::rootRevision();
+    }
+    auto& cache = tunings.byName;
     auto it = cache.find(templateName);
     if (it != cache.end()) return *it->second;
     std::unique_ptr<BikeTuning> tuning = eng::Resources::Load<BikeTuning>(ResourceNameFor(templateName));
@@ -138,8 +157,6 @@ const BikeTuning& BikeTuning::For(std::string_view templateName) {
     }
     return *cache.emplace(std::string(templateName), std::move(tuning)).first->second;
 }
-
-void BikeTuning::ResetCache() { Cache().clear(); }
 
 std::unique_ptr<BikeTuning> BikeTuning::FromJson(eng::AssetReader& r) {
     auto t = std::make_unique<BikeTuning>(Stock());

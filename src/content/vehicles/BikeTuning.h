@@ -44,12 +44,11 @@ public:
     BikeSetting setting;
     std::vector<Ground> grounds;
 
-    // The shared tuning of a template (loaded on first use; the stock
-    // tuning, with a warning, when its file is missing or broken).
+    // The shared tuning of a template (loaded on first use, and again once
+    // the asset root changes; the stock tuning, with a warning, when its
+    // file is missing or broken).
     static const BikeTuning& For(std::string_view templateName);
     static std::string ResourceNameFor(std::string_view templateName);
-    // Forgets every loaded tuning (tests that edit files).
-    static void ResetCache();
 
     static std::unique_ptr<BikeTuning> FromJson(eng::AssetReader& reader);
     // The stock tuning: BikeSetting's defaults and one "street" ground.

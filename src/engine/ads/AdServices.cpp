@@ -6,6 +6,7 @@
 #include "engine/ads/AttributionLedger.h"
 #include "engine/ads/DeviceId.h"
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/Prefs.h"
@@ -95,5 +96,10 @@ void AdServices::Reset() {
     s.attribution.reset();
     s.userId.reset();
 }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"ad services", [] { AdServices::Reset(); }};
+}  // namespace
 
 }  // namespace eng

@@ -1,11 +1,13 @@
 #include "engine/assets/Resources.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
 #ifndef VELOQ_SOURCE_ASSET_DIR
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 struct RootState {
     std::mutex mutex;
     std::string overrideRoot;
+    std::atomic<uint64_t> revision{0};
 };
 
 RootState& Root() {
@@ -82,7 +85,10 @@ void Resources::SetAssetRoot(std::string path) {
     RootState& s = Root();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.overrideRoot = std::move(path);
+    s.revision.fetch_add(1, std::memory_order_relaxed);
 }
+
+uint64_t Resources::rootRevision() { return Root().revision.load(std::memory_order_relaxed); }
 
 std::string Resources::AssetRoot() {
     {
@@ -203,5 +209,10 @@ bool Resources::Read(std::string_view name, std::string_view expectedType, const
     reader.ReportUnknownFields();
     return true;
 }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"asset root", [] { Resources::SetAssetRoot(""); }};
+}  // namespace
 
 }  // namespace eng

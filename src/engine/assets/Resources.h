@@ -24,12 +24,14 @@
 // Main thread; loads are rare (each asset class caches its instance).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/AssetReader.h"
 
@@ -40,6 +42,10 @@ public:
     // Overrides the asset root; an empty path returns to the search above.
     static void SetAssetRoot(std::string path);
     static std::string AssetRoot();
+    // Counts SetAssetRoot calls. A cache of loaded data assets keeps the
+    // revision it loaded under and loads again once it differs, so a data
+    // asset always comes from the root in use.
+    static uint64_t rootRevision();
 
     // The file a name maps to, or none (with an error line) for a name that is
     // empty, absolute or climbs out of the root.
@@ -64,6 +70,47 @@ public:
         if (!ok) asset.reset();  // the hook may have built it before a field turned out wrong
         return asset;
     }
+};
+
+// The shared instance of a data asset, loaded on first use. A failed load is
+// remembered (a configuration fault, logged once) until the asset root
+// changes or Reload is called; either loads again. Instances replaced that
+// way stay alive until Clear, so pointers the game took earlier still read
+// the data they were given. Main thread only.
+template <typename T>
+class LoadedAsset {
+public:
+    // The instance for the root in use; load builds it (may return null).
+    template <typename LoadFn>
+    T* Get(LoadFn&& load) {
+        if (!loaded_ || revision_ != Resources::rootRevision()) Load(load);
+        return asset_.get();
+    }
+    template <typename LoadFn>
+    T* Reload(LoadFn&& load) {
+        Load(load);
+        return asset_.get();
+    }
+    // Drops every instance; for when nothing can still point into them.
+    void Clear() {
+        loaded_ = false;
+        asset_.reset();
+        retired_.clear();
+    }
+
+private:
+    template <typename LoadFn>
+    void Load(LoadFn& load) {
+        if (asset_) retired_.push_back(std::move(asset_));
+        loaded_ = true;
+        revision_ = Resources::rootRevision();
+        asset_ = load();
+    }
+
+    bool loaded_ = false;
+    uint64_t revision_ = 0;
+    std::unique_ptr<T> asset_;
+    std::vector<std::unique_ptr<T>> retired_;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -86,5 +87,10 @@ std::shared_ptr<AudioClip> AudioClips::Find(std::string_view name) {
 size_t AudioClips::count() { return Table().size(); }
 
 void AudioClips::Clear() { Table().clear(); }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"audio clips", [] { AudioClips::Clear(); }};
+}  // namespace
 
 }  // namespace eng

@@ -406,4 +406,13 @@ void AudioSystem::AudioUpdate(float unscaledDt) {
     CheckListenerCount(anyPlaying);
 }
 
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+// Back on the null device, with the listener's volume and warnings cleared.
+const ResetRegistration kReset{"audio system", [] {
+    AudioSystem::Get().SetBackend(nullptr);
+    AudioSystem::Get().ResetState();
+}};
+}  // namespace
+
 }  // namespace eng

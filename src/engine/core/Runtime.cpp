@@ -1,17 +1,47 @@
-#include "engine/core/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/Application.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/RuntimeInternal.h"
 #include "engine/core/RuntimeModule.h"
 #include "engine/core/Templates.h"
+#include "engine/platform/Format.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/Random.h"
 
 namespace eng {
+
+namespace {
+
+struct RegisteredReset {
+    std::string name;
+    std::function<void()> reset;
+};
+
+// Filled during static initialisation, so it is built on first use.
+std::vector<RegisteredReset>& Resets() {
+    static std::vector<RegisteredReset>* resets = new std::vector<RegisteredReset>();
+    return *resets;
+}
+
+void RunRegisteredResets() {
+    // A copy: a reset may register another (first use of a lazily built store).
+    const std::vector<RegisteredReset> resets = Resets();
+    for (const RegisteredReset& r : resets) {
+        try {
+            if (r.reset) r.reset();
+        } catch (const std::exception& e) {
+            Debug::LogError("Runtime::Reset: resetting " + r.name + " failed: " + e.what());
+        }
+    }
+}
+
+}  // namespace
 
 namespace detail {
 
@@ -152,6 +182,13 @@ void RuntimeState::Reset() {
     Templates::Clear();
     LayerMask::ResetNames();
     Application::ResetState();
+
+    RunRegisteredResets();
+
+    // Below the core, so they cannot register themselves. The queue goes
+    // last: the registered resets stop the timers that post to it.
+    Random::ResetState();
+    Format::ResetWarnings();
     MainThreadQueue::Clear();
 }
 
@@ -180,5 +217,22 @@ void Runtime::RunFrame(float realDeltaSeconds) { detail::State().RunFrame(realDe
 bool Runtime::insideFrame() const { return detail::State().insideFrame; }
 
 void Runtime::Reset() { detail::State().Reset(); }
+
+void Runtime::RegisterReset(std::string name, std::function<void()> reset) {
+    auto& resets = Resets();
+    for (RegisteredReset& r : resets) {
+        if (r.name == name) {
+            r.reset = std::move(reset);
+            return;
+        }
+    }
+    resets.push_back({std::move(name), std::move(reset)});
+}
+
+std::vector<std::string> Runtime::RegisteredResets() {
+    std::vector<std::string> names;
+    for (const RegisteredReset& r : Resets()) names.push_back(r.name);
+    return names;
+}
 
 }  // namespace eng

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Runtime.h"
+#include "engine/input/InputBackend.h"
 #include "engine/input/InputInternal.h"
 #include "engine/input/InputModule.h"
-#include "engine/input/InputBackend.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -605,5 +606,10 @@ bool Input::GetGamepadButtonDown(GamepadButton button) {
 bool Input::GetGamepadButtonUp(GamepadButton button) {
     return ValidPadButton(button) && S().pad.up[static_cast<size_t>(button)];
 }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"input state", [] { detail::InputResetState(); }};
+}  // namespace
 
 }  // namespace eng

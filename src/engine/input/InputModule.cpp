@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInternal.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/input/Screen.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -54,5 +54,10 @@ void InputModule::PollInput() {
     backend_->Poll(events);
     detail::InputRunFrame(events, Time::unscaledDeltaTime());
 }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"input backend", [] { InputModule::Get().SetBackend(nullptr); }};
+}  // namespace
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -30,5 +31,10 @@ void Screen::ResetState() {
     g_width = kDefaultWidth;
     g_height = kDefaultHeight;
 }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"screen size", [] { Screen::ResetState(); }};
+}  // namespace
 
 }  // namespace eng

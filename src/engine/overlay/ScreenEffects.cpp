@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
 #include "engine/overlay/OverlayCanvas.h"
 
@@ -163,5 +164,10 @@ void ScreenEffects::DrawBrokenScreen(OverlayCanvas& canvas, const BrokenScreen& 
         }
     }
 }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"screen effects", [] { ScreenEffects::ResetState(); }};
+}  // namespace
 
 }  // namespace eng

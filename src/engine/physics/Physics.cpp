@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -361,5 +362,10 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
     box.setMargin(std::min(0.04f, 0.5f * half[half.minAxis()]));
     return Overlap(box, ToBt(center, orientation.normalized()), layerMask, triggers);
 }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"physics settings", [] { Physics::ResetToDefaults(); }};
+}  // namespace
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletWorld.h"
@@ -20,6 +21,10 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kMargin = 0.04f;
 
 float AbsMax(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// Non-convex meshes on moving bodies are warned about once per run.
+bool g_concaveWarned = false;
+const ResetRegistration kReset{"concave mesh warning", [] { g_concaveWarned = false; }};
 
 }  // namespace
 
@@ -92,9 +97,8 @@ bool WorldImpl::BuildShape(ColliderData& c, const Vector3& scale) {
                 break;
             }
             if (wantConcave && !c.concave) {
-                static bool warned = false;
-                if (!warned) {
-                    warned = true;
+                if (!g_concaveWarned) {
+                    g_concaveWarned = true;
                     Debug::LogWarning("MeshCollider on '" + c.owner->name() +
                                       "': non-convex meshes work only on static colliders; using the convex hull");
                 }

@@ -135,6 +135,26 @@ std::string Format::D(long long value, int digits) {
     return value < 0 ? "-" + text : text;
 }
 
+namespace {
+
+struct CodeWarnings {
+    std::mutex mutex;
+    std::set<std::string, std::less<>> warned;
+};
+
+CodeWarnings& Warnings() {
+    static CodeWarnings warnings;
+    return warnings;
+}
+
+}  // namespace
+
+void Format::ResetWarnings() {
+    CodeWarnings& w = Warnings();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.warned.clear();
+}
+
 std::string Format::Code(double value, std::string_view code) {
     if (code.empty()) return Float(value);
     const char kind = code.front();
@@ -142,10 +162,9 @@ std::string Format::Code(double value, std::string_view code) {
     bool valid = (kind == 'F' || kind == 'f' || kind == 'D' || kind == 'd') && count.size() <= 2 &&
                  std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!valid) {
-        static std::mutex mutex;
-        static std::set<std::string, std::less<>> warned;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (warned.insert(std::string(code)).second) {
+        CodeWarnings& w = Warnings();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (w.warned.insert(std::string(code)).second) {
             Debug::LogWarning("Unknown number format code \"" + std::string(code) + "\"");
         }
         return Float(value);

@@ -29,6 +29,8 @@ public:
     // on a fractional value rounds it half away from zero. An unknown code
     // logs a warning (once per code) and prints Float(value).
     static std::string Code(double value, std::string_view code);
+    // Unknown codes are warned about once each; this forgets which were.
+    static void ResetWarnings();
     static std::string Int(long long value);
     // The shortest text that reads back as the same number: "0.35", "1",
     // "125.25"; exponent form ("1E+15", "1E-05") only outside 1e-5..1e15.

@@ -50,6 +50,8 @@ void Random::InitState(uint32_t seed) {
     Gen().seeded = true;
 }
 
+void Random::ResetState() { Gen() = Generator{}; }
+
 RandomState Random::GetState() { return State(); }
 
 void Random::SetState(const RandomState& state) {

@@ -21,6 +21,8 @@ struct RandomState {
 class Random {
 public:
     static void InitState(uint32_t seed);
+    // Back to the unseeded start: the next draw seeds from the clock again.
+    static void ResetState();
     // Save and restore the generator, e.g. around a replayable section.
     static RandomState GetState();
     static void SetState(const RandomState& state);

@@ -79,8 +79,15 @@ private:
                 continue;
             }
             auto first = queue_.begin();
-            if (Clock::now() < first->first.due) {
-                wake_.wait_until(lock, first->first.due);
+            // A copy: the wait releases the lock, and a Start or Stop on
+            // another thread may erase this entry while the worker sleeps.
+            const Clock::time_point due = first->first.due;
+            if (Clock::now() < due) {
+                if (due == Clock::time_point::max()) {
+                    wake_.wait(lock);  // too far off to ever expire
+                } else {
+                    wake_.wait_until(lock, due);
+                }
                 continue;
             }
             std::shared_ptr<OneShotTimer::State> timer = first->second;
@@ -117,7 +124,14 @@ OneShotTimer::~OneShotTimer() { Stop(); }
 
 void OneShotTimer::Start(int64_t dueMilliseconds) {
     if (dueMilliseconds < 0) throw std::invalid_argument("due time must not be negative");
-    TimerService::Get().Arm(state_, Clock::now() + std::chrono::milliseconds(dueMilliseconds));
+    // The clock counts nanoseconds in 64 bits, so a due time beyond about
+    // 292 years would wrap into the past and expire at once: saturate it.
+    const Clock::time_point now = Clock::now();
+    const auto headroom = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - now);
+    const Clock::time_point due = dueMilliseconds >= headroom.count()
+                                      ? Clock::time_point::max()
+                                      : now + std::chrono::milliseconds(dueMilliseconds);
+    TimerService::Get().Arm(state_, due);
 }
 
 bool OneShotTimer::Stop() { return TimerService::Get().Disarm(state_); }

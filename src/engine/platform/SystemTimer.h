@@ -21,8 +21,9 @@ public:
     OneShotTimer& operator=(const OneShotTimer&) = delete;
 
     // Arms the timer to expire once, dueMilliseconds from now (0 = as soon
-    // as the worker gets to it). Arming again re-arms it. A negative due
-    // time throws std::invalid_argument.
+    // as the worker gets to it). Arming again re-arms it. A due time too far
+    // off for the clock never expires. A negative due time throws
+    // std::invalid_argument.
     void Start(int64_t dueMilliseconds);
     // Disarms it; returns true when it was armed and had not expired yet.
     bool Stop();

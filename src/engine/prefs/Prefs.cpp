@@ -1,5 +1,6 @@
 #include "engine/prefs/Prefs.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/SqlitePrefStore.h"
 
@@ -81,5 +82,10 @@ std::string Prefs::DefaultPath() {
 }
 
 std::string Prefs::CurrentPath() { return Store().Path(); }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"preference store", [] { Current().reset(); }};
+}  // namespace
 
 }  // namespace eng

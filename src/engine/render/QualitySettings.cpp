@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -127,5 +128,10 @@ bool QualitySettings::ApplyMachineLevel(std::string_view rendererName) {
 }
 
 void QualitySettings::ResetState() { Q() = State{}; }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"quality settings", [] { QualitySettings::ResetState(); }};
+}  // namespace
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Light.h"
 
 namespace eng {
@@ -73,5 +74,10 @@ Light* RenderSettings::sun() { return S().sun.get(); }
 void RenderSettings::SetSun(Light* light) { S().sun = light; }
 
 void RenderSettings::ResetState() { S() = Settings{}; }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"render settings", [] { RenderSettings::ResetState(); }};
+}  // namespace
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 
@@ -90,5 +91,10 @@ Bounds WorldBendController::BendBounds(const Bounds& box, const Vector3& cameraP
                   Vector3(hi.x + std::max(nearShift.x, farShift.x), hi.y + std::max(nearShift.y, farShift.y), hi.z));
     return out;
 }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"world bend controller", [] { Registered() = {}; }};
+}  // namespace
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/Runtime.h"
+
 namespace eng {
 
 namespace {
@@ -24,5 +26,10 @@ const UiSprite* SpriteStore::Find(std::string_view name) {
 size_t SpriteStore::count() { return Table().size(); }
 
 void SpriteStore::Clear() { Table().clear(); }
+
+namespace {
+// Restored by Runtime::Reset, as at start-up.
+const ResetRegistration kReset{"sprite store", [] { SpriteStore::Clear(); }};
+}  // namespace
 
 }  // namespace eng

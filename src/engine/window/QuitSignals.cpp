@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "engine/core/Runtime.h"
+
 namespace eng {
 
 namespace {
@@ -44,5 +46,10 @@ void QuitSignals::Uninstall() {
 bool QuitSignals::Pending() { return g_pending != 0; }
 
 void QuitSignals::Clear() { g_pending = 0; }
+
+namespace {
+// A signal caught in one run must not end the next; the handlers stay.
+const ResetRegistration kReset{"pending quit signal", [] { QuitSignals::Clear(); }};
+}  // namespace
 
 }  // namespace eng

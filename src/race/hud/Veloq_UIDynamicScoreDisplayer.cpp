@@ -1,7 +1,14 @@
 #include "race/hud/Veloq_UIDynamicScoreDisplayer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "race/Veloq_PlayerHandler.h"
+
+namespace {
+// What Instance() returns: the first one awake, or the one it found.
+eng::Ref<Veloq_UIDynamicScoreDisplayer> instance_;
+const eng::ResetRegistration kResetInstance{"Veloq_UIDynamicScoreDisplayer instance", [] { instance_.reset(); }};
+}  // namespace
 
 namespace {
 void SetShown(eng::GameObject* go, bool shown) {

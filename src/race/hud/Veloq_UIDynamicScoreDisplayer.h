@@ -42,5 +42,4 @@ private:
     eng::Coroutine Flash(eng::Ref<eng::GameObject> badge);
 
     eng::Subscription nearMiss_, impact_;
-    static inline eng::Ref<Veloq_UIDynamicScoreDisplayer> instance_;
 };

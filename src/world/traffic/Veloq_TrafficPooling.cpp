@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -14,6 +15,12 @@
 #include "world/Veloq_BoundsExtension.h"
 #include "world/Veloq_FixFloatingOrigin.h"
 #include "world/traffic/Veloq_TrafficCar.h"
+
+namespace {
+// What Instance() returns: the first one awake, or the one it found.
+eng::Ref<Veloq_TrafficPooling> instance_;
+const eng::ResetRegistration kResetInstance{"Veloq_TrafficPooling instance", [] { instance_.reset(); }};
+}  // namespace
 
 Veloq_TrafficPooling* Veloq_TrafficPooling::Instance() {
     if (Veloq_TrafficPooling* current = instance_.get()) return current;

@@ -87,7 +87,6 @@ private:
     void Subscribe();
     void Unsubscribe();
 
-    static inline eng::Ref<Veloq_TrafficPooling> instance_;
     eng::Subscription startNosToken_;
     eng::Subscription stopNosToken_;
     bool created_ = false;

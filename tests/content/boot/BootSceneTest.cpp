@@ -3,6 +3,8 @@
 // also when the ad it asked for fails to display.
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
+
 #include <memory>
 #include <string>
 
@@ -37,12 +39,10 @@ eng::SimulatedNetworkSettings Network(float fillRate, float displayFailureRate) 
     return s;
 }
 
-class BootSceneTest : public ::testing::Test {
+class BootSceneTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::Prefs::UseMemory();
-        eng::AdServices::Reset();
+        RuntimeTest::SetUp();
         eng::AdServices::SetDeviceUserId("feedfacefeedfacefeedfacefeedface");
         eng::AdServices::InstallAttribution(eng::AttributionLedger::OpenMemory());
         // Failed loads are not retried within these few seconds.
@@ -52,9 +52,7 @@ protected:
         eng::SceneManager::RegisterScene(1, "Menu", [] { eng::GameObject::Create("Menu"); });
     }
     void TearDown() override {
-        AdsUtil::SetRetryScheduler({});
-        eng::Runtime::Get().Reset();
-        eng::AdServices::Reset();
+        RuntimeTest::TearDown();
     }
 
     eng::SimulatedAdNetwork& Install(eng::SimulatedNetworkSettings settings) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "CleanRuntime.h"
 #include "AdsTestSupport.h"
 #include "engine/ads/AdServices.h"
 #include "engine/ads/AttributionLedger.h"
@@ -48,12 +49,11 @@ TEST(DeviceId, DamagedOrUnwritableFilesStillGiveAnId) {
 
 // The default services follow the profile: files beside a profile file,
 // nothing on disk for a profile in memory.
-TEST(AdServices, DefaultsLiveBesideTheProfile) {
-    eng::Runtime::Get().Reset();
+class AdServices : public RuntimeTest {};
+
+TEST_F(AdServices, DefaultsLiveBesideTheProfile) {
     adstest::ScratchDir dir;
 
-    eng::Prefs::UseMemory();
-    eng::AdServices::Reset();
     auto* memoryLedger = dynamic_cast<eng::AttributionLedger*>(&eng::AdServices::Attribution());
     ASSERT_NE(memoryLedger, nullptr);
     EXPECT_EQ(memoryLedger->Path(), "");
@@ -70,10 +70,7 @@ TEST(AdServices, DefaultsLiveBesideTheProfile) {
 
     eng::AdServices::Reset();
     EXPECT_EQ(eng::AdServices::DeviceUserId(), id);  // the same install, the same id
-
-    eng::AdServices::Reset();
-    eng::Prefs::UseMemory();
-    eng::Runtime::Get().Reset();
+    eng::Runtime::Get().Reset();  // closes the profile before its folder goes
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "CleanRuntime.h"
 #include "AdsTestSupport.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/assets/Resources.h"
@@ -23,12 +24,11 @@ using eng::SimulatedAdNetwork;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class SimulatedAdNetworkTest : public ::testing::Test {
+class SimulatedAdNetworkTest : public RuntimeTest {
 protected:
-    void SetUp() override { eng::Runtime::Get().Reset(); }
     void TearDown() override {
         network.reset();
-        eng::Runtime::Get().Reset();
+        RuntimeTest::TearDown();
     }
 
     // An initialised network with a recorder attached; the initialised

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Log.h"
 
@@ -62,9 +63,10 @@ struct TestAsset {
     }
 };
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public RuntimeTest {
 protected:
     void SetUp() override {
+        RuntimeTest::SetUp();
         static int counter = 0;
         base_ = fs::temp_directory_path() /
                 ("veloq_resources_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
@@ -74,9 +76,9 @@ protected:
         TestAsset::throwOnBuild = 0;
     }
     void TearDown() override {
-        Resources::SetAssetRoot("");
         std::error_code ec;
         fs::remove_all(base_, ec);
+        RuntimeTest::TearDown();
     }
     fs::path Write(const fs::path& relative, const std::string& text) {
         const fs::path p = root_ / relative;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "CleanRuntime.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -20,19 +21,11 @@ namespace audiotest {
 
 constexpr float kFrame = 1.0f / 64.0f;
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public RuntimeTest {
 protected:
-    void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::AudioSystem::Get().SetBackend(nullptr);
-        eng::AudioClips::Clear();
-    }
     void TearDown() override {
         EXPECT_EQ(backend().unknownVoiceCalls(), 0) << "the system named a voice the backend did not know";
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::AudioClips::Clear();
+        RuntimeTest::TearDown();
     }
 
     static eng::NullAudioBackend& backend() { return *eng::AudioSystem::Get().nullBackend(); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "AudioAnalysis.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -54,21 +55,16 @@ inline std::shared_ptr<eng::AudioClip> SineClip(float hz, float seconds, float a
     return std::make_shared<eng::AudioClip>(name, std::move(s), rate, 1);
 }
 
-class LoopbackTest : public ::testing::Test {
+class LoopbackTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::AudioClips::Clear();
+        RuntimeTest::SetUp();
         device = eng::InstallOpenALLoopback(kRate, MaxVoices());
         if (!device) GTEST_SKIP() << "this OpenAL has no loopback device (ALC_SOFT_loopback)";
     }
     void TearDown() override {
         EXPECT_FALSE(log.ContainsPart(eng::LogLevel::Warning, "OpenAL:")) << "an AL call failed";
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::AudioSystem::Get().SetBackend(nullptr);
-        eng::AudioClips::Clear();
+        RuntimeTest::TearDown();
     }
     virtual int MaxVoices() const { return 64; }
 

@@ -136,7 +136,8 @@ TEST_F(LoopbackTest, PositionalSourcesPanTowardsTheirSide) {
     };
     for (const PanCase& c : cases) {
         eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
+        device = eng::InstallOpenALLoopback(kRate, MaxVoices());
+        ASSERT_NE(device, nullptr);
         Listener()->transform()->SetRotation(eng::Quaternion::Euler(0.0f, c.listenerYaw, 0.0f));
         auto* s = Source(SineClip(440.0f, 1.0f), c.source);
         s->loop = true;

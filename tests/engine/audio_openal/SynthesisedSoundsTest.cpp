@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CleanRuntime.h"
 #include "LoopbackTestSupport.h"
 #include "content/sounds/SynthesisedSounds.h"
 #include "content/vehicles/BikeClips.h"
@@ -66,11 +67,7 @@ std::set<std::string> NamesTheGameUses() {
     return names;
 }
 
-class SynthesisedSoundsTest : public ::testing::Test {
-protected:
-    void SetUp() override { eng::AudioClips::Clear(); }
-    void TearDown() override { eng::AudioClips::Clear(); }
-};
+class SynthesisedSoundsTest : public RuntimeTest {};
 
 TEST_F(SynthesisedSoundsTest, EveryClipTheGameLooksUpIsRegistered) {
     content::RegisterSynthesisedSounds();

@@ -3,10 +3,12 @@
 
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/core/Application.h"
 
-TEST(ApplicationPause, RaisedOncePerChangeWithTheNewState) {
-    eng::Application::ResetState();
+class ApplicationPause : public RuntimeTest {};
+
+TEST_F(ApplicationPause, RaisedOncePerChangeWithTheNewState) {
     std::vector<bool> seen;
     auto sub = eng::Application::applicationPaused.Subscribe([&](bool paused) { seen.push_back(paused); });
     eng::Application::SetPaused(false);  // already in the foreground
@@ -17,6 +19,6 @@ TEST(ApplicationPause, RaisedOncePerChangeWithTheNewState) {
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
     EXPECT_FALSE(eng::Application::isPaused());
     eng::Application::SetPaused(true);
-    eng::Application::ResetState();
+    eng::Runtime::Get().Reset();
     EXPECT_FALSE(eng::Application::isPaused()) << "a reset starts in the foreground";
 }

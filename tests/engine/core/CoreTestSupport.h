@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
 
@@ -19,13 +20,12 @@ inline std::vector<std::string>& Log() {
 }
 
 // Every test starts from an empty world and leaves one behind.
-class CoreTest : public ::testing::Test {
+class CoreTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
+        RuntimeTest::SetUp();
         Log().clear();
     }
-    void TearDown() override { eng::Runtime::Get().Reset(); }
 
     eng::HeadlessDriver driver{1.0f / 60.0f};
 };

@@ -3,6 +3,9 @@
 #include "CoreTestSupport.h"
 #include "engine/platform/Log.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 using namespace coretest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -267,4 +270,38 @@ TEST_F(CoreTest, HeadlessDriverStopsWhenTheGameQuits) {
     eng::Application::Quit();
     EXPECT_EQ(quitEvents, 1);
     EXPECT_EQ(driver.StepFrames(10), 0);
+}
+
+// ---- Registered resets ------------------------------------------------------
+
+namespace {
+
+std::vector<std::string>& ResetTrace() {
+    static std::vector<std::string> trace;
+    return trace;
+}
+
+}  // namespace
+
+TEST_F(CoreTest, RegisteredResetsRunInOrderOnceTheWorldIsGone) {
+    eng::Runtime::RegisterReset("test first", [] {
+        ResetTrace().push_back("first:" + std::to_string(eng::FindObjectsOfType<Probe>(true).size()));
+    });
+    eng::Runtime::RegisterReset("test throws", [] { throw std::runtime_error("broken"); });
+    eng::Runtime::RegisterReset("test second", [] { ResetTrace().push_back("second"); });
+    // The same name again replaces the reset instead of running both.
+    eng::Runtime::RegisterReset("test second", [] { ResetTrace().push_back("second again"); });
+
+    eng::GameObject::Create("A")->AddComponent<Probe>("a");
+    driver.StepFrames(1);
+    ResetTrace().clear();
+    Log().clear();
+    eng::LogCapture log;
+    eng::Runtime::Get().Reset();
+
+    EXPECT_THAT(Log(), ElementsAre("a:OnDisable", "a:OnDestroy"));
+    EXPECT_THAT(ResetTrace(), ElementsAre("first:0", "second again")) << "a failing reset stops no other";
+    EXPECT_TRUE(log.ContainsPart(eng::LogLevel::Error, "test throws"));
+    const std::vector<std::string> names = eng::Runtime::RegisteredResets();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "test second"), 1);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -13,16 +14,8 @@
 
 namespace inputtest {
 
-class InputTest : public ::testing::Test {
+class InputTest : public RuntimeTest {
 protected:
-    void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::InputModule::Get().ResetState();
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::InputModule::Get().ResetState();
-    }
     void Step(int frames = 1) { driver.StepFrames(frames); }
     eng::ScriptedInput& in() { return eng::InputModule::Get().scripted(); }
 

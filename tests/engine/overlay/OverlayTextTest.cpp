@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/platform/Log.h"
 #include "engine/overlay/Font.h"
 #include "engine/overlay/OverlayCanvas.h"
@@ -175,8 +176,9 @@ TEST(OverlaysTest, HooksRunByOrderAndSurviveChangesWhileRunning) {
     EXPECT_EQ(Overlays::count(), 4u);
 }
 
-TEST(ScreenEffectsTest, PatternsFollowTheSwitchesAndTheSeed) {
-    eng::ScreenEffects::ResetState();
+class ScreenEffectsTest : public RuntimeTest {};
+
+TEST_F(ScreenEffectsTest, PatternsFollowTheSwitchesAndTheSeed) {
     OverlayCanvas canvas(320, 180);
     eng::ScreenEffects::DrawAll(canvas, 0.f);
     EXPECT_TRUE(canvas.empty());

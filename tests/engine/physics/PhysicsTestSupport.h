@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/physics/BoxCollider.h"
@@ -22,17 +23,8 @@
 
 namespace phystest {
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public RuntimeTest {
 protected:
-    void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::Physics::ResetToDefaults();
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::Physics::ResetToDefaults();
-    }
-
     // One frame is one fixed step of 0.02 s.
     void Steps(int n) { driver.StepFrames(n); }
     void Seconds(float s) { Steps(static_cast<int>(s / 0.02f + 0.5f)); }

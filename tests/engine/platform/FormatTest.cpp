@@ -1,5 +1,6 @@
 // Numbers as text: fixed point rounding on the exact binary value, padding,
 // format codes, shortest round-trip text, parsing and templates.
+#include "CleanRuntime.h"
 #include "engine/platform/Format.h"
 #include "engine/platform/Log.h"
 
@@ -50,7 +51,10 @@ TEST(Format, PadsIntegersAfterTheSign) {
     EXPECT_EQ(Format::Int(-42), "-42");
 }
 
-TEST(Format, CodesDispatchToTheirFormats) {
+// Unknown codes are warned about once per run, so this one needs a clean process.
+class FormatCodes : public RuntimeTest {};
+
+TEST_F(FormatCodes, CodesDispatchToTheirFormats) {
     struct Case {
         double value;
         const char* code;

@@ -2,6 +2,7 @@
 // facade is put back on a memory store so no file stays open.
 #pragma once
 
+#include "CleanRuntime.h"
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,10 @@
 
 namespace eng::test {
 
-class PrefsFileFixture : public ::testing::Test {
+class PrefsFileFixture : public RuntimeTest {
 protected:
     void SetUp() override {
+        RuntimeTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
                ("veloq-prefs-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
@@ -23,7 +25,7 @@ protected:
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
-        Prefs::UseMemory();
+        RuntimeTest::TearDown();  // closes the store file before its folder goes
         std::filesystem::remove_all(dir_);
     }
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }

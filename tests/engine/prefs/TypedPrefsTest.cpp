@@ -1,4 +1,5 @@
 // Booleans and colours over the store, and the Base64 text colours use.
+#include "CleanRuntime.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Base64.h"
 #include "engine/prefs/Prefs.h"
@@ -15,10 +16,7 @@
 namespace eng {
 namespace {
 
-class TypedPrefsTest : public ::testing::Test {
-protected:
-    void SetUp() override { Prefs::UseMemory(); }
-};
+class TypedPrefsTest : public RuntimeTest {};
 
 TEST_F(TypedPrefsTest, BooleansAreOneAndZero) {
     TypedPrefs::SetBool("AntiAliasing", true);

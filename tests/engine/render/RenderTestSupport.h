@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "CleanRuntime.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/input/Screen.h"
@@ -14,18 +15,8 @@
 
 namespace rendertest {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public RuntimeTest {
 protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
-
-    static void ResetAll() {
-        eng::Runtime::Get().Reset();
-        eng::RenderSettings::ResetState();
-        eng::QualitySettings::ResetState();
-        eng::Screen::ResetState();
-    }
-
     // A camera at position looking along +z (or along `forward`).
     static eng::Camera* MakeCamera(const eng::Vector3& position = eng::Vector3::zero(),
                                    const std::string& tag = "MainCamera",

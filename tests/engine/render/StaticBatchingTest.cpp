@@ -133,7 +133,7 @@ TEST_F(StaticBatchingTest, PartsThatMoveOrStandApartAreLeftAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetAll();
+        eng::Runtime::Get().Reset();
         eng::Runtime::Get().AddModule(&module);
         camera = MakeCamera({0, 0, -20});
         GameObject* root = GameObject::Create("Block");

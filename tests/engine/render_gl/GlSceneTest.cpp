@@ -391,7 +391,7 @@ TEST_F(GlSceneTest, SmallerViewportIsScaledToTheOutput) {
         ToPixel(cam, {0, 1, 4.5f}, x, y);
         EXPECT_TRUE(Near(MeanAround(img, 2 * x, 2 * y, 1), 255, 0, 0, 3)) << samples;
         EXPECT_TRUE(Near(img.At(5, 5), 0, 0, 0, 0)) << samples;
-        ResetAll();
+        eng::Runtime::Get().Reset();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/core/Core.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Render.h"
@@ -98,16 +99,16 @@ inline eng::Window* SharedWindow(std::string* why) {
     return window.get();
 }
 
-class GlTest : public ::testing::Test {
+class GlTest : public RuntimeTest {
 protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 180;
 
     void SetUp() override {
+        RuntimeTest::SetUp();
         std::string why;
         window_ = SharedWindow(&why);
         if (!window_) GTEST_SKIP() << "no offscreen GL context: " << why;
-        ResetAll();
         eng::Screen::SetSize(kWidth, kHeight);
         auto renderer = std::make_unique<eng::GlRenderer>();
         renderer_ = renderer.get();
@@ -117,15 +118,7 @@ protected:
     }
     void TearDown() override {
         module_.reset();
-        if (window_) ResetAll();
-    }
-
-    static void ResetAll() {
-        eng::Runtime::Get().Reset();
-        eng::RenderSettings::ResetState();
-        eng::QualitySettings::ResetState();
-        eng::ScreenEffects::ResetState();
-        eng::Screen::ResetState();
+        RuntimeTest::TearDown();
     }
 
     // Draws one frame and reads it back.

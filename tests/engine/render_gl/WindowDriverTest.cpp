@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CleanRuntime.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -94,21 +95,18 @@ public:
     int quitAfter = -1;
 };
 
-class WindowedDriverTest : public ::testing::Test {
+class WindowedDriverTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::InputModule::Get().ResetState();
-        eng::QualitySettings::ResetState();
+        RuntimeTest::SetUp();
         dataDir_ = std::filesystem::temp_directory_path() / ("veloq-driver-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir_);
         eng::Application::SetPersistentDataPath(dataDir_.string());
     }
     void TearDown() override {
         driver_.reset();
-        eng::Runtime::Get().Reset();
-        eng::InputModule::Get().ResetState();
         std::filesystem::remove_all(dataDir_);
+        RuntimeTest::TearDown();
     }
     // An offscreen driver; skips the test when no GL window can be made.
     bool Open(eng::WindowedDriverOptions options = {}) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/input/Input.h"
@@ -53,19 +54,14 @@ public:
     void OnDrop(eng::PointerEventData&) override { events.push_back("drop"); }
 };
 
-class UITest : public ::testing::Test {
+class UITest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::InputModule::Get().ResetState();
+        RuntimeTest::SetUp();
         canvasObject = eng::CreateRectObject("Canvas");
         canvas = canvasObject->AddComponent<eng::Canvas>();
         canvas->SetReferenceResolution({1280, 720});
         eventSystem = eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::InputModule::Get().ResetState();
     }
 
     void Step(int frames = 1) { driver.StepFrames(frames); }

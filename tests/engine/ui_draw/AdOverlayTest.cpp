@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "CleanRuntime.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -29,10 +30,10 @@ constexpr const char* kUnit = "test_rewarded";
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kAdSeconds = 2.f;
 
-class AdOverlayTest : public ::testing::Test {
+class AdOverlayTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
+        RuntimeTest::SetUp();
         eng::Screen::SetSize(kWidth, kHeight);
         eng::SimulatedNetworkSettings s;
         s.networks = {"Test Net"};
@@ -63,7 +64,7 @@ protected:
         hidden.Reset();
         clicked.Reset();
         net.reset();
-        eng::Runtime::Get().Reset();
+        RuntimeTest::TearDown();
     }
 
     // One frame of the game, then the overlay's part of its drawing.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "CleanRuntime.h"
 #include "engine/ui_draw/BuiltInSprites.h"
 #include "engine/ui_draw/SpriteStore.h"
 
@@ -13,10 +14,12 @@ int AlphaAt(const eng::OverlayImage& image, int x, int y) {
     return image.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x)) * 4 + 3];
 }
 
-class BuiltInSpritesTest : public ::testing::Test {
+class BuiltInSpritesTest : public RuntimeTest {
 protected:
-    void SetUp() override { eng::RegisterBuiltInSprites(); }
-    void TearDown() override { eng::SpriteStore::Clear(); }
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        eng::RegisterBuiltInSprites();
+    }
     static const eng::OverlayImage& Image(std::string_view name) {
         const eng::UiSprite* sprite = eng::SpriteStore::Find(name);
         EXPECT_NE(sprite, nullptr) << name;

@@ -3,6 +3,7 @@
 // never around a control that cannot be used.
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Runtime.h"
@@ -19,11 +20,10 @@
 
 namespace {
 
-class FocusRingTest : public ::testing::Test {
+class FocusRingTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::InputModule::Get().ResetState();
+        RuntimeTest::SetUp();
         eng::Screen::SetSize(640, 360);
         eng::GameObject* root = eng::CreateRectObject("Canvas");
         root->AddComponent<eng::Canvas>()->SetReferenceResolution({640, 360});
@@ -39,10 +39,6 @@ protected:
             buttons[i] = go->AddComponent<eng::Button>();
         }
         driver.StepFrames(1);
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::InputModule::Get().ResetState();
     }
     eng::UiDrawer::FrameStats Draw() {
         out.Reset(640, 360);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -81,13 +82,12 @@ eng::Window* SharedWindow(std::string& why) {
     return window.get();
 }
 
-class UiDrawGlTest : public ::testing::Test {
+class UiDrawGlTest : public RuntimeTest {
 protected:
     void SetUp() override {
+        RuntimeTest::SetUp();
         std::string why;
         if (!SharedWindow(why)) GTEST_SKIP() << "no offscreen GL context: " << why;
-        eng::Runtime::Get().Reset();
-        eng::ScreenEffects::ResetState();
         eng::Screen::SetSize(kWidth, kHeight);
         auto renderer = std::make_unique<eng::GlRenderer>();
         renderer_ = renderer.get();
@@ -106,9 +106,7 @@ protected:
     void TearDown() override {
         drawer_.Uninstall();
         module_.reset();
-        eng::Runtime::Get().Reset();
-        eng::ScreenEffects::ResetState();
-        eng::Screen::ResetState();
+        RuntimeTest::TearDown();
     }
 
     // A rectangle at (x, y) from the bottom-left of its parent, w x h.

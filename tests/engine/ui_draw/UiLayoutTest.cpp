@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CleanRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
@@ -21,9 +22,10 @@ namespace {
 using eng::Rect;
 using eng::TextAnchor;
 
-class UiTextLayoutTest : public ::testing::Test {
+class UiTextLayoutTest : public RuntimeTest {
 protected:
     void SetUp() override {
+        RuntimeTest::SetUp();
         font = eng::Font::Default();
         if (!font->loaded()) GTEST_SKIP() << "the default font is not installed";
     }
@@ -73,11 +75,10 @@ TEST_F(UiTextLayoutTest, AnchorsPlaceTheBlockInsideTheRectangle) {
     EXPECT_FLOAT_EQ(middle.lines[0].baseline.x, rect.center().x);
 }
 
-class UiDrawerEffectsTest : public ::testing::Test {
+class UiDrawerEffectsTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::ScreenEffects::ResetState();
+        RuntimeTest::SetUp();
         eng::Screen::SetSize(320, 180);
         eng::GameObject* root = eng::CreateRectObject("Canvas");
         root->AddComponent<eng::Canvas>();
@@ -86,10 +87,6 @@ protected:
         image = lines->AddComponent<eng::Image>();
         image->SetSprite("fx_speed_lines");
         image->SetColor({1.f, 1.f, 1.f, 0.12f});
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::ScreenEffects::ResetState();
     }
     eng::UiDrawer::FrameStats Draw() {
         canvas.Reset(320, 180);

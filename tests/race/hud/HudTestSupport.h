@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "CleanRuntime.h"
 #include "engine/ads/AdMediationSdk.h"
 #include "engine/ads/AdServices.h"
 #include "engine/ads/AttributionLedger.h"
@@ -112,14 +113,10 @@ public:
     }
 };
 
-class HudTest : public ::testing::Test {
+class HudTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::InputModule::Get().ResetState();
-        eng::Prefs::UseMemory();
-        eng::AdServices::Reset();
+        RuntimeTest::SetUp();
         auto sdk = std::make_unique<ScriptedAds>();
         ads = sdk.get();
         eng::AdServices::InstallMediation(std::move(sdk));
@@ -134,13 +131,6 @@ protected:
 
         race = eng::GameObject::Create("GamePlayHandler")->AddComponent<Veloq_GamePlayHandler>();
         race->mode = Mode::TimeAttack;  // no time limit unless a test wants one
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::AudioClips::Clear();
-        eng::InputModule::Get().ResetState();
-        eng::AdServices::Reset();
     }
 
     // The HUD and its panels on a canvas, as the race canvas builds them.

@@ -51,7 +51,6 @@ TEST_F(BikeTest, MissingOrBrokenTuningFallsBackToTheStockBike) {
     std::ofstream(root / "vehicles" / "Bike_Tuned.json")
         << R"({"type": "BikeTuning", "LimitForwardSpeed": 199, "gears": [-8, 7, 5], "shiftCentre": [0, -0.4, 0.1]})";
     eng::Resources::SetAssetRoot(root.string());
-    BikeTuning::ResetCache();
 
     eng::LogCapture log;
     const BikeTuning& missing = BikeTuning::For("Bike_Missing");
@@ -106,7 +105,7 @@ TEST_F(BikeTest, TuningOutOfRangeIsNamedAndKeepsTheStockFigure) {
         SCOPED_TRACE(std::string(c.field) + " " + c.json);
         std::ofstream(root / "vehicles" / "Bike_Odd.json", std::ios::trunc)
             << R"({"type": "BikeTuning", "bikePower": 222, ")" << c.field << "\": " << c.json << "}";
-        BikeTuning::ResetCache();
+        eng::Resources::SetAssetRoot(root.string());  // a new root revision: the tuning loads again
         eng::LogCapture log;
         const BikeTuning& t = BikeTuning::For("Bike_Odd");
         EXPECT_TRUE(c.isStock(t));

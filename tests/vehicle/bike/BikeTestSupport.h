@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "CleanRuntime.h"
 #include "content/vehicles/BikeTemplates.h"
 #include "content/vehicles/BikeTuning.h"
 #include "content/vehicles/FlatTestTrack.h"
@@ -58,34 +59,14 @@ inline constexpr int kShowroomScene = 1;
 inline constexpr int kRaceScene = 2;
 inline constexpr float kStep = 0.02f;
 
-class BikeTest : public ::testing::Test {
+class BikeTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::InputModule::Get().ResetState();
-        eng::InputModule::Get().EnsureRegistered();
-        eng::Physics::ResetToDefaults();
-        eng::Prefs::UseMemory();
-        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-        Drivo_Settings::ResetForTests();
-        Veloq_PlayerCars::ResetForTests();
-        BikeTuning::ResetCache();
-        Drivo_MobileButtons::mobileInputs = {};
+        RuntimeTest::SetUp();
         eng::Time::SetFixedDeltaTime(kStep);
         BikeTemplates::Register();
         RegisterScene(kRaceScene, "BikeRace", true);
         RegisterScene(kShowroomScene, "BikeShowroom", false);
-    }
-    void TearDown() override {
-        Drivo_MobileButtons::mobileInputs = {};
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::InputModule::Get().ResetState();
-        eng::Physics::ResetToDefaults();
-        Drivo_Settings::ResetForTests();
-        BikeTuning::ResetCache();
-        eng::Resources::SetAssetRoot("");
     }
 
     // The flat track with the stock bike resting at z = 0: spawned by a race

@@ -2,6 +2,7 @@
 // lengths, and stretching straight at a target out of reach.
 #include <gtest/gtest.h>
 
+#include "CleanRuntime.h"
 #include "engine/core/Core.h"
 #include "vehicle/bike/TwoBoneIK.h"
 
@@ -9,10 +10,10 @@ using eng::Vector3;
 
 namespace {
 
-class TwoBoneIKTest : public ::testing::Test {
+class TwoBoneIKTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
+        RuntimeTest::SetUp();
         upper = eng::GameObject::Create("Upper")->transform();
         lower = eng::GameObject::Create("Lower")->transform();
         end = eng::GameObject::Create("End")->transform();
@@ -21,7 +22,6 @@ protected:
         lower->SetLocalPosition(Vector3(0, -1, 0));
         end->SetLocalPosition(Vector3(0, -0.8f, 0));
     }
-    void TearDown() override { eng::Runtime::Get().Reset(); }
     eng::Transform* upper = nullptr;
     eng::Transform* lower = nullptr;
     eng::Transform* end = nullptr;

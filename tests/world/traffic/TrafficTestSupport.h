@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "CleanRuntime.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -43,16 +44,10 @@ std::vector<T*> All(const std::vector<eng::Ref<T>>& refs) {
     return out;
 }
 
-class TrafficTest : public ::testing::Test {
+class TrafficTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        eng::Physics::ResetToDefaults();
-        eng::Prefs::UseMemory();
-        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-        Veloq_SkorvaneProperties::ResetForTests();
-        eng::AudioClips::Clear();
+        RuntimeTest::SetUp();
         eng::Random::InitState(1234);
         ASSERT_TRUE(TrafficContent::Register());
 
@@ -60,13 +55,6 @@ protected:
         auto* cam = eng::GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
         camera = cam->AddComponent<eng::Camera>();
-    }
-    void TearDown() override {
-        eng::Runtime::Get().Reset();
-        eng::AudioSystem::Get().ResetState();
-        Veloq_SkorvaneProperties::ResetForTests();
-        eng::AudioClips::Clear();
-        eng::Resources::SetAssetRoot("");
     }
 
     // Builds the pool and runs its start-up (one frame).
