@@ -29,7 +29,15 @@ std::string HelpText() {
            "  --profile PATH       preference store file (default: $XDG_DATA_HOME/veloq/prefs.db)\n"
            "  --log PATH           log file (default: veloq.log next to the profile)\n"
            "  --seed N             seed the random numbers (repeatable runs)\n"
-           "  --scene N            race scene build index, 2 to 10 (default 2)\n"
+           "  --scene N            the scene to start in: 0 the boot screen (the window's\n"
+           "                       default), 1 the main menu, 2 to 10 a race (the default of a\n"
+           "                       headless race)\n"
+           "  --from-boot          headless: start at the boot screen and go through the main\n"
+           "                       menu by its own buttons (the bike of --car, bought when it\n"
+           "                       is affordable, the mode of --mode), race, and come back to\n"
+           "                       the menu by the result panel's MENU button\n"
+           "  --races N            with --from-boot: that many races, one summary line each,\n"
+           "                       then a line with the balances and what was bought (default 1)\n"
            "  --mode M             OneWay, TwoWay, TimeAttack or Bomb (default: the stored choice)\n"
            "  --level N            level 0 to 199 (default: the stored level)\n"
            "  --car N              catalog index of the bike (default: the stored choice)\n"
@@ -69,6 +77,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--from-boot") {
+            o.fromBoot = true;
+        } else if (a == "--races") {
+            auto* v = value("--races");
+            if (!v) return std::nullopt;
+            auto n = eng::Format::ParseInt(*v);
+            if (!n || *n < 1 || *n > 100000) {
+                error = "--races takes a number of races from 1 to 100000";
+                return std::nullopt;
+            }
+            o.races = static_cast<int>(*n);
         } else if (a == "--profile") {
             auto* v = value("--profile");
             if (!v) return std::nullopt;
@@ -122,6 +141,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 error = "--on-result takes next, menu, retry or triple";
                 return std::nullopt;
             }
+            o.onResultGiven = true;
         } else if (a == "--on-timeout") {
             auto* v = value("--on-timeout");
             if (!v) return std::nullopt;
@@ -179,6 +199,32 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.fromBoot) {
+        if (!o.headless) {
+            error = "--from-boot is a headless run; a window starts at the boot screen by itself";
+            return std::nullopt;
+        }
+        if (o.scene && *o.scene != 0) {
+            error = "--from-boot starts at scene 0; leave out --scene";
+            return std::nullopt;
+        }
+        if (o.onResultGiven && o.onResult != AutopilotRider::ResultChoice::Menu) {
+            error = "--from-boot comes back to the menu after every race: its --on-result is menu";
+            return std::nullopt;
+        }
+        o.onResult = AutopilotRider::ResultChoice::Menu;
+        if (!o.autopilot) {
+            error = "--from-boot needs the autopilot to ride and to work the menu";
+            return std::nullopt;
+        }
+        if (o.soakHours > 0.0) {
+            error = "--from-boot and --soak are different runs; leave out one of them";
+            return std::nullopt;
+        }
+    } else if (o.races != 1) {
+        error = "--races counts the races of a --from-boot run";
+        return std::nullopt;
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot draws a frame, which a --headless run does not; leave out one of them";

@@ -15,14 +15,22 @@ struct Options {
     std::string profilePath;   // "" = the default under $XDG_DATA_HOME/veloq
     std::string logPath;       // "" = veloq.log next to the profile
     std::optional<unsigned> seed;
-    int scene = 2;
+    // The scene to start in; not given: the boot scene in a window, race
+    // scene 2 in a headless race.
+    std::optional<int> scene;
+    // Headless: start at the boot scene and go through the menu by its
+    // own buttons, `races` times.
+    bool fromBoot = false;
+    int races = 1;
     std::optional<std::string> mode;  // "" = the stored choice
     std::optional<int> level;         // the stored level when not given
     std::optional<int> car;           // the stored bike when not given
     bool autopilot = true;            // headless runs ride themselves
     bool slow = false;
     // The autopilot's press on a result panel and its answer to a time-out.
+    // A run from the boot scene always leaves a result panel by MENU.
     AutopilotRider::ResultChoice onResult = AutopilotRider::ResultChoice::Next;
+    bool onResultGiven = false;
     AutopilotRider::TimeOutChoice onTimeOut = AutopilotRider::TimeOutChoice::Wait;
     float seconds = 0.f;       // 0 = until the race ends
     float frameSeconds = 1.f / 60.f;

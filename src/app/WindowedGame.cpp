@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/MenuStandIn.h"
+#include "app/BikePictures.h"
+#include "app/GameScenes.h"
+#include "content/menu/MenuPilot.h"
 #include "content/race/AutopilotRider.h"
 #include "content/race/RaceScenes.h"
 #include "engine/ads/AdServices.h"
@@ -54,8 +56,8 @@ WindowedGame::~WindowedGame() {
 }
 
 bool WindowedGame::CheckOptions(std::string& error) const {
-    if (!race_content::FindRaceScene(options_.scene)) {
-        error = "scene " + std::to_string(options_.scene) + " is not a race scene (" +
+    if (options_.scene != kBootScene && options_.scene != kMenuScene && !race_content::FindRaceScene(options_.scene)) {
+        error = "scene " + std::to_string(options_.scene) + " is neither the boot screen (0), the menu (1) nor a race (" +
                 std::to_string(race_content::kFirstRaceScene) + " to " + std::to_string(race_content::kLastRaceScene) +
                 ")";
         return false;
@@ -131,6 +133,14 @@ bool WindowedGame::Open(std::string* error) {
 }
 
 void WindowedGame::PrepareScene(int buildIndex) {
+    if (buildIndex == kMenuScene && options_.menuPilot) {
+        // It works the menu's own buttons, as a player would.
+        auto* pilot = eng::GameObject::Create("MenuPilot")->AddComponent<MenuPilot>();
+        pilot->carIndex = options_.carIndex;
+        pilot->modeIndex = static_cast<int>(options_.mode);
+        pilot->reactionSeconds = kPanelReadSeconds;
+        return;
+    }
     if (!race_content::FindRaceScene(buildIndex)) return;
     if (options_.seed) {
         if (Veloq_RoadPooling* roads = Veloq_RoadPooling::Instance()) roads->SeedBendRandom(*options_.seed);
@@ -180,10 +190,13 @@ int WindowedGame::Run() {
         std::string why;
         if (!Open(&why)) return 1;
     }
-    // In a window the menu's stand-in is a screen to pick the next race
-    // from; headless runs end at scene 1 instead.
-    MenuStandIn::Register(options_.scene);
-    race_content::RegisterRaceScenes();
+    RegisterGameScenes();
+    // The shop's pictures are drawn from the bikes' own models, once the
+    // GL context exists and before the menu shows them.
+    if (eng::GlRenderer* renderer = driver_->renderer()) {
+        const int pictures = BikePictures::RegisterAll(*renderer);
+        eng::Debug::Log("Windowed game: " + std::to_string(pictures) + " bike pictures drawn");
+    }
     if (options_.seed) eng::Random::InitState(*options_.seed);
     eng::Prefs::SetInt(PrefKeys::SelectedModeIndex, static_cast<int>(options_.mode));
     eng::Prefs::SetInt(PrefKeys::Level, options_.level);
@@ -193,12 +206,13 @@ int WindowedGame::Run() {
     sceneLoaded_ = eng::SceneManager::sceneLoaded.Subscribe([this](int index) { PrepareScene(index); });
     eng::SceneManager::LoadScene(options_.scene);
     const eng::Scene* loaded = eng::SceneManager::GetActiveScene();
-    if (!loaded || loaded->buildIndex() != options_.scene || !Veloq_GamePlayHandler::Instance()) {
+    const race_content::RaceSceneSetup* race = race_content::FindRaceScene(options_.scene);
+    if (!loaded || loaded->buildIndex() != options_.scene || (race && !Veloq_GamePlayHandler::Instance())) {
         eng::Debug::LogError("Windowed game: scene " + std::to_string(options_.scene) + " did not load");
         return 1;
     }
-    eng::Debug::Log("Windowed game: racing in scene " + std::to_string(options_.scene) + " (" +
-                    race_content::FindRaceScene(options_.scene)->name + ")");
+    eng::Debug::Log(race ? "Windowed game: racing in scene " + std::to_string(options_.scene) + " (" + race->name + ")"
+                         : "Windowed game: starting in scene " + std::to_string(options_.scene));
 
     if (!options_.screenshotPath.empty()) {
         const std::filesystem::path folder = std::filesystem::path(options_.screenshotPath).parent_path();

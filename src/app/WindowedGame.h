@@ -1,16 +1,17 @@
-// The game in a window: a race to play with keyboard, mouse (as touch)
-// and gamepad, its HUD and menus drawn over the 3D frame, the simulated
-// ads full screen, and sound through OpenAL.
+// The game in a window: the boot screen, the main menu and the races, played
+// with keyboard, mouse (as touch) and gamepad, the UI drawn over the 3D
+// frame, the simulated ads full screen, and sound through OpenAL.
 //
 // Open() makes the 1280 x 720 resizable window with vsync (SDL, OpenGL
 // renderer, SDL input; see WindowedDriver.h) and puts OpenAL behind the
 // audio system (the null device, with a warning, where there is no sound
-// driver). Run() then registers the race scenes, stores the mode, level
-// and bike as the headless race does, loads the chosen race scene (there
-// is no main menu yet, so the game starts in the race) and runs frames at
-// up to 60 per second until the window is closed, the game quits (leaving
-// a race for the main menu ends the run), or the --seconds limit of game
-// time is reached. Progress is never at risk when the window closes: the
+// driver). Run() then registers every scene (boot, menu, races), draws the
+// shop's bike pictures with the GL renderer, stores the mode, level and
+// bike as the headless race does, loads the start scene (the boot screen
+// by default, which opens the menu; scene 1 the menu at once; a race scene
+// for a quick ride, whose MENU button leads to the menu) and runs frames at
+// up to 60 per second until the window is closed, the game quits (the
+// menu's QUIT), or the --seconds limit of game time is reached. Progress is never at risk when the window closes: the
 // preference store writes every change through at once.
 //
 // The race scenes bring the whole race, its HUD, panels, pause menu (Esc
@@ -19,7 +20,8 @@
 // and the ads, focus and background handling. Every race scene loaded, the
 // first and every replay, gets the autopilot rider when asked for (it rides
 // and works the HUD's buttons as a player would, pressing the onResult
-// button on a result panel). A race in progress pauses when the window
+// button on a result panel); with menuPilot the menu gets the MenuPilot,
+// which picks the bike and mode and starts a race. A race in progress pauses when the window
 // loses the focus; minimising or hiding the window also tells the game it
 // went to the background (Application::applicationPaused).
 //
@@ -48,11 +50,12 @@ class WindowedDriver;
 namespace app {
 
 struct WindowedGameOptions {
-    int scene = 2;
+    int scene = 0;
     Mode mode = Mode::OneWay;
     int level = 0;
     std::optional<int> carIndex;
     bool autopilot = false;
+    bool menuPilot = false;
     bool slow = false;
     AutopilotRider::ResultChoice onResult = AutopilotRider::ResultChoice::Next;
     AutopilotRider::TimeOutChoice onTimeOut = AutopilotRider::TimeOutChoice::Wait;
@@ -70,6 +73,8 @@ public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
     static constexpr int kTargetFrameRate = 60;
+    static constexpr int kBootScene = 0;
+    static constexpr int kMenuScene = 1;
 
     explicit WindowedGame(WindowedGameOptions options);
     ~WindowedGame();

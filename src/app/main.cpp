@@ -1,6 +1,8 @@
 // veloq: the game's executable. Parses the command line, opens the profile
-// and the log, registers the content and runs the game: a headless race with
-// a one-line summary, or (with a display) the windowed game.
+// and the log, registers the content and runs the game: with a display the
+// windowed game from the boot screen; headless a race with a one-line
+// summary, or with --from-boot the whole game from the boot screen through
+// the menu, race after race.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FromBootRun.h"
+#include "app/GameScenes.h"
 #include "app/SoakRun.h"
 #include "app/WindowedGame.h"
 #include "content/race/HeadlessRace.h"
@@ -68,7 +72,11 @@ int ChosenLevel(const app::Options& opt) {
 
 int RunHeadless(const app::Options& opt) {
     race_content::HeadlessRaceOptions race;
-    race.scene = opt.scene;
+    race.scene = opt.scene.value_or(2);
+    if (race.scene == 0 || race.scene == 1) {
+        std::fputs("veloq: a headless run starts at the boot screen and the menu with --from-boot\n", stderr);
+        return 2;
+    }
     const std::optional<Mode> mode = ChosenMode(opt);
     if (!mode) return 2;
     race.mode = *mode;
@@ -85,6 +93,31 @@ int RunHeadless(const app::Options& opt) {
     race_content::HeadlessRaceSummary summary = race_content::RunHeadlessRace(race);
     std::puts(race_content::SummaryJson(summary).c_str());
     return summary.result == "error" ? 1 : 0;
+}
+
+// The whole game without a window, from the boot screen through the menu
+// into races and back: one line per race, then the balances.
+int RunFromBoot(const app::Options& opt) {
+    app::FromBootOptions run;
+    run.races = opt.races;
+    run.carIndex = opt.car;
+    if (opt.mode) {
+        const std::optional<Mode> mode = ChosenMode(opt);
+        if (!mode) return 2;
+        run.mode = *mode;
+    }
+    run.level = opt.level;
+    run.seed = opt.seed;
+    run.slow = opt.slow;
+    run.onTimeOut = opt.onTimeOut;
+    run.frameSeconds = opt.frameSeconds;
+    if (opt.seconds > 0.f) run.raceSeconds = opt.seconds;
+    const app::FromBootSummary summary = app::RunFromBoot(run, [](const app::FromBootRace& race) {
+        std::puts(app::RaceLineJson(race).c_str());
+        std::fflush(stdout);
+    });
+    std::puts(app::ClosingLineJson(summary).c_str());
+    return summary.result == "done" ? 0 : 1;
 }
 
 // Race after race without a window; the summary block closes the output.
@@ -115,7 +148,7 @@ int RunWindowed(const app::Options& opt, const std::vector<std::string>& args) {
     const std::optional<Mode> mode = ChosenMode(opt);
     if (!mode) return 2;
     app::WindowedGameOptions w;
-    w.scene = opt.scene;
+    w.scene = opt.scene.value_or(app::WindowedGame::kBootScene);
     w.mode = *mode;
     w.level = ChosenLevel(opt);
     w.carIndex = opt.car;
@@ -123,6 +156,7 @@ int RunWindowed(const app::Options& opt, const std::vector<std::string>& args) {
     if (!opt.screenshot.empty()) w.frames = opt.frames > 0 ? opt.frames : 300;
     const bool askedForAutopilot = std::find(args.begin(), args.end(), "--autopilot") != args.end();
     w.autopilot = opt.autopilot && (askedForAutopilot || !opt.screenshot.empty());
+    w.menuPilot = opt.autopilot && askedForAutopilot;
     w.slow = opt.slow;
     w.onResult = opt.onResult;
     w.onTimeOut = opt.onTimeOut;
@@ -166,8 +200,12 @@ int main(int argc, char** argv) {
     if (opt.seed) eng::Random::InitState(*opt.seed);
     // Before any content registers placeholder clips of its own.
     content::RegisterSynthesisedSounds();
+    app::RegisterGameScenes();
 
-    const int rc = opt.soakHours > 0.0 ? RunSoak(opt) : opt.headless ? RunHeadless(opt) : RunWindowed(opt, args);
+    const int rc = opt.soakHours > 0.0 ? RunSoak(opt)
+                   : opt.fromBoot      ? RunFromBoot(opt)
+                   : opt.headless      ? RunHeadless(opt)
+                                       : RunWindowed(opt, args);
     eng::Prefs::Save();
     eng::Debug::Log("Veloq stopped");
     return rc;

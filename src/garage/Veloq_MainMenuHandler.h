@@ -166,6 +166,7 @@ private:
     void CreateCars();
     void UnlockRefresh(int bought);
     void ShowPurchase(const Cars& car, int i);
+    void HidePurchase();
     void ShowLoading();
     const Cars* CurrentEntry() const;
     int CatalogCount() const;

@@ -51,8 +51,21 @@ std::string PurchaseCaption(const Cars& car, int adsWatched) {
 
 }  // namespace
 
+// An owned bike shows OWNED in the price's place, and no purchase button:
+// hidden and not usable, so the keys pass it by on their way to SELECT.
+void Veloq_MainMenuHandler::HidePurchase() {
+    if (eng::Text* t = CarPrice.get()) t->gameObject()->SetActive(false);
+    if (eng::Button* buy = UnLockBtn.get()) {
+        buy->SetInteractable(false);
+        buy->gameObject()->SetActive(false);
+    }
+}
+
 void Veloq_MainMenuHandler::ShowPurchase(const Cars& car, int i) {
-    if (eng::Text* t = CarPrice.get()) t->SetText(std::to_string(car.price));
+    if (eng::Text* t = CarPrice.get()) {
+        t->gameObject()->SetActive(true);
+        t->SetText(std::to_string(car.price));
+    }
     if (eng::Text* t = UnLockBtnText.get()) t->SetText(PurchaseCaption(car, GetWatchAdCount(car.vehicleName)));
     eng::Button* buy = UnLockBtn.get();
     if (buy) buy->gameObject()->SetActive(true);
@@ -102,7 +115,7 @@ void Veloq_MainMenuHandler::OnClickSwitchCar(int i) {
         }
         Show(CarinfoObj, true);
         SelectCar();
-        if (eng::Button* buy = UnLockBtn.get()) buy->gameObject()->SetActive(false);
+        HidePurchase();
         Show(ImageLock, false);
     } else {
         if (next) {
@@ -149,7 +162,6 @@ void Veloq_MainMenuHandler::BuyCar() {
             Veloq_API::UnlockVehice(i);
             OnClickSwitchCar(i);
             UnlockRefresh(i);
-            if (eng::Button* buy = UnLockBtn.get()) buy->gameObject()->SetActive(false);
             return;
         }
         case Veloq_PlayerCars::PayDiamonds: {
@@ -198,6 +210,7 @@ void Veloq_MainMenuHandler::UnlockRefresh(int bought) {
         if (CarUIBtnItem* item = carUIBtnItems[static_cast<size_t>(bought)].get()) Show(item->lockObj, false);
     }
     Show(CarinfoObj, true);
+    HidePurchase();
     SpawnCar();
     if (eng::Button* next = NextBtn.get()) {
         if (auto* img = next->GetComponent<eng::Image>()) img->SetSprite(NextBtnBgs[1]);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "RaceTestSupport.h"
+#include "content/menu/MenuScene.h"
+#include "garage/Veloq_MainMenuHandler.h"
 #include "content/race/AutopilotRider.h"
 #include "content/race/RaceContent.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -421,6 +423,9 @@ TEST_F(HeadlessRaceTest, AWonRacePaysWhatItsPanelCreditsForTheButtonPressed) {
         net.loadLatencySeconds = 0.5f;
         net.rewardedLengthSeconds = 2.f;
         eng::AdServices::InstallMediation(std::make_unique<eng::SimulatedAdNetwork>(net, 5));
+        // The way out is the real menu, whose first start grants a gift of
+        // its own: the race's credit must not count it.
+        menu_content::RegisterMenuScene();
         HeadlessRaceOptions o = Race(Mode::OneWay, 0, 90.f);
         o.onResult = c.choice;
         const int before = Veloq_API::GetCurrency();
@@ -431,7 +436,8 @@ TEST_F(HeadlessRaceTest, AWonRacePaysWhatItsPanelCreditsForTheButtonPressed) {
         ASSERT_GT(s.winCoins, 0) << json;
         EXPECT_EQ(s.resultButton, c.button) << json;
         EXPECT_EQ(s.coinsCredited, c.factor * s.winCoins) << json;
-        EXPECT_EQ(Veloq_API::GetCurrency() - before, s.coinsCredited);
+        EXPECT_EQ(Veloq_API::GetCurrency() - before,
+                  s.coinsCredited + (c.toMenu ? Veloq_MainMenuHandler::kGiftCoins : 0));
         EXPECT_EQ(eng::Prefs::GetInt(PrefKeys::Level, -1), c.levelAfter);
         EXPECT_EQ(eng::Prefs::GetInt(AdsUtil::RewardAdCountKey, 0), c.factor == 3 ? 1 : 0);
         const eng::Scene* now = eng::SceneManager::GetActiveScene();

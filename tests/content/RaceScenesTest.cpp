@@ -1,6 +1,6 @@
 // The race scenes as built: every scene 2..10 has the parts a race needs,
 // its HUD, panels and controls included, and the bike it spawns is
-// race-ready; the main-menu stand-in ends the run; the floating origin
+// race-ready; the floating origin
 // stays clear of the finish; the road pieces' street lamps burn by night
 // only; a row of posts follows the camera.
 #include <algorithm>
@@ -208,22 +208,6 @@ TEST_F(RaceSceneTest, TheFloatingOriginWaitsUntilPastTheFinish) {
     eng::Prefs::SetInt(PrefKeys::Level, 12);
     LoadAndStart(4);
     EXPECT_FLOAT_EQ(Live(eng::FindObjectOfType<Veloq_FixFloatingOrigin>()).zLimit, 5000.f);
-}
-
-TEST_F(RaceSceneTest, SceneOneStandsInForTheMenuAndEndsTheRun) {
-    race_content::RegisterRaceScenes();
-    eng::SceneManager::LoadScene(race_content::kMainMenuScene);
-    EXPECT_FALSE(eng::Application::isQuitting());
-    eng::HeadlessDriver().StepFrames(1);
-    EXPECT_TRUE(eng::Application::isQuitting());
-
-    // A menu registered first is kept.
-    ResetWorld();
-    bool ownMenuBuilt = false;
-    eng::SceneManager::RegisterScene(race_content::kMainMenuScene, "Garage", [&] { ownMenuBuilt = true; });
-    race_content::RegisterRaceScenes();
-    eng::SceneManager::LoadScene(race_content::kMainMenuScene);
-    EXPECT_TRUE(ownMenuBuilt);
 }
 
 TEST_F(RaceSceneTest, StreetLampsStayAroundTheCameraAcrossAShift) {

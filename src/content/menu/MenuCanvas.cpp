@@ -132,7 +132,8 @@ eng::GameObject* BuildShopItem() {
     picture->SetRaycastTarget(false);
     picture->SetPreserveAspect(true);
     item->CarImg = picture;
-    item->CarName = Label("CarName", face->transform(), Place{Left, {228.f, 18.f}, {220.f, 60.f}}, "", 38,
+    // The name stops short of the lock mark on the right.
+    item->CarName = Label("CarName", face->transform(), Place{Left, {228.f, 18.f}, {146.f, 60.f}}, "", 30,
                           TextAnchor::MiddleLeft);
     item->CarName->SetFontStyle(eng::FontStyle::Bold);
     eng::Image* badge = Picture("LV", face->transform(), Place{Left, {228.f, -36.f}, {90.f, 40.f}}, kBadgeColours[0],

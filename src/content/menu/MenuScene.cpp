@@ -4,6 +4,7 @@
 
 #include "camera/Veloq_ShowroomCamera.h"
 #include "content/race/RaceBikes.h"
+#include "content/race/RaceScenes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -163,8 +164,12 @@ Veloq_MainMenuHandler* BuildMenuScene() {
     menu->carSpawnLocation = spawn->transform();
     menu->CarUIBtnItemTemplate = eng::TemplateRef{kShopItemTemplate};
     // The event system first: the main page takes the focus as it opens.
+    // The menu is built in the background from the boot screen: an event
+    // system of the scene on screen does not count.
     if (!eng::FindObjectOfType<eng::EventSystem>(true)) {
         eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
+    } else {
+        race_content::EnsureOwnEventSystem(*menuObject);
     }
     BuildMenuCanvas(*menu);
     menuObject->SetActive(true);

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeModule.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Screen.h"
@@ -37,6 +38,18 @@ namespace {
 constexpr float kBonusJump = 10.f;
 
 enum class Ending { None, Win, Fail, Exploded };
+
+// Calls `leaving` as the loaded scene is about to go, before the next one is
+// built: the moment to read what the race left behind, before the menu's
+// start-up (its first-run gift) touches the balances.
+class SceneExitWatch final : public eng::RuntimeModule {
+public:
+    explicit SceneExitWatch(std::function<void()> leaving) : leaving_(std::move(leaving)) {}
+    void OnSceneUnloading() override { leaving_(); }
+
+private:
+    std::function<void()> leaving_;
+};
 
 std::string Quote(std::string_view text) {
     std::string out = "\"";
@@ -172,6 +185,13 @@ HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options) {
         if (Veloq_RoadPooling* roads = Veloq_RoadPooling::Instance()) roads->SeedBendRandom(*options.seed);
     }
     const int raceScene = scenesLoaded;
+    // The race's credit is read as the race scene goes: the scene its
+    // press loads (the menu) may pay out on its own.
+    std::optional<int> coinsLeaving;
+    SceneExitWatch exitWatch([&] {
+        if (!coinsLeaving && scenesLoaded == raceScene) coinsLeaving = Veloq_API::GetCurrency();
+    });
+    eng::Runtime::Get().AddModule(&exitWatch);
     eng::Ref<AutopilotRider> rider;
     if (options.autopilot) {
         auto* made = eng::GameObject::Create("Autopilot")->AddComponent<AutopilotRider>();
@@ -298,7 +318,8 @@ HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options) {
         }
     }
     takeFigures();
-    summary.coinsCredited = Veloq_API::GetCurrency() - coinsBefore;
+    summary.coinsCredited = coinsLeaving.value_or(Veloq_API::GetCurrency()) - coinsBefore;
+    eng::Runtime::Get().RemoveModule(&exitWatch);
     if (renderer) eng::Runtime::Get().RemoveModule(renderer.get());
 
     switch (ending) {

@@ -26,13 +26,14 @@
 // ends there. With it, the rider has been holding its press on the result
 // panel until then; it now presses the button `onResult` chooses, and the
 // run ends at the end of the frame in which the scene that press asked for
-// has been loaded (a race scene for next and retry, scene 1 for menu and a
-// paid x3; scene 1 headless ends the run by itself), or after
+// has been loaded (a race scene for next and retry, the main menu, scene 1,
+// for menu and a paid x3), or after
 // resultSeconds of real time when nothing loads (no panel came up; logged).
 // The scene then loaded is left as it is, for inspection.
 //
 // Coins are what the panels credited over the whole run: the store's
-// balance afterwards minus before (a result panel pays when its button is
+// balance as the race scene goes (before the scene the press loads can
+// pay anything, like the menu's first-run gift) minus before (a result panel pays when its button is
 // pressed, so a run that ends before a press credits nothing but what the
 // race paid itself, like the Bomb money).
 //

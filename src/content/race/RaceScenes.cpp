@@ -6,10 +6,11 @@
 #include <string>
 
 #include "camera/BikeCamera.h"
-#include "content/race/MainMenuStandIn.h"
 #include "content/race/RaceContent.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
@@ -153,18 +154,25 @@ void BuildRaceScene(const RaceSceneSetup& setup) {
     // What the player sees and works: the HUD with its popups, the result
     // and time-out panels, the pause menu, the touch controls and the event
     // system; and the keyboard and gamepad.
-    BuildRaceCanvas();
+    const RaceCanvas canvas = BuildRaceCanvas();
+    if (canvas.root) EnsureOwnEventSystem(*canvas.root);
     eng::GameObject::Create("InputManager")->AddComponent<Drivo_InputManager>();
+}
+
+void EnsureOwnEventSystem(eng::GameObject& built) {
+    const eng::EventSystem* existing = eng::FindObjectOfType<eng::EventSystem>(true);
+    if (!existing) return;  // the canvas made its own
+    // While a scene is built in the background the scene on screen is still
+    // the active one: an event system found there goes with it at the
+    // switch, and the new scene would be left with none.
+    const eng::Scene* home = existing->gameObject()->scene();
+    if (home == built.scene() || home != eng::SceneManager::GetActiveScene()) return;
+    eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
 }
 
 void RegisterRaceScenes() {
     for (const RaceSceneSetup& setup : RaceSceneSetups()) {
         eng::SceneManager::RegisterScene(setup.buildIndex, setup.name, [&setup] { BuildRaceScene(setup); });
-    }
-    if (!eng::SceneManager::HasScene(kMainMenuScene)) {
-        eng::SceneManager::RegisterScene(kMainMenuScene, "Main Menu", [] {
-            eng::GameObject::Create("Main Menu")->AddComponent<MainMenuStandIn>();
-        });
     }
 }
 

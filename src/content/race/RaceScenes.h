@@ -1,5 +1,5 @@
-// The race scenes, build indices 2 to 10, and the stand-in for the main
-// menu at index 1.
+// The race scenes, build indices 2 to 10. Their panels leave to the main
+// menu, scene 1, which the menu content registers (menu_content).
 //
 // Every race scene has the same parts, built by BuildRaceScene from the
 // scene's entry in RaceSceneSetups() (scenery theme, day or night, light and
@@ -29,6 +29,10 @@
 #include "profile/SharedTypes.h"
 #include "content/world/RoadContent.h"
 
+namespace eng {
+class GameObject;
+}
+
 namespace race_content {
 
 inline constexpr int kMainMenuScene = 1;
@@ -57,13 +61,17 @@ const std::vector<RaceSceneSetup>& RaceSceneSetups();
 // The entry of a race scene, or nullptr for another index.
 const RaceSceneSetup* FindRaceScene(int buildIndex);
 
-// Registers the race scenes 2..10 and, unless a scene 1 is registered
-// already, the main-menu stand-in. Safe to call again.
+// Registers the race scenes 2..10. Safe to call again.
 void RegisterRaceScenes();
 
 // Builds a race scene into the scene being loaded (the scene builders call
 // it; tests may call it directly in an empty scene).
 void BuildRaceScene(const RaceSceneSetup& setup);
+
+// Gives the scene being built an event system of its own when the only one
+// found belongs to the scene it replaces (a scene built in the background
+// sees the old scene's objects). `built` is an object of the new scene.
+void EnsureOwnEventSystem(eng::GameObject& built);
 
 // The z at which the floating origin shifts for a race in this mode and
 // level: 1000 in endless races; in races to an end mileage, the next whole

@@ -1,0 +1,188 @@
+#include "content/menu/MenuPilot.h"
+
+#include "content/race/AutopilotRider.h"
+#include "engine/ads/AdServices.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "garage/Veloq_MainMenuHandler.h"
+#include "profile/PrefKeys.h"
+#include "profile/Veloq_PlayerCars.h"
+#include "race/hud/UiKit.h"
+
+namespace {
+
+bool AdOnScreen() {
+    const eng::SimulatedAdNetwork* network = eng::AdServices::SimulatedNetwork();
+    return network && network->IsShowingAd();
+}
+
+std::string BikeName(int index) {
+    const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
+    const Cars* car = catalog ? catalog->Car(index) : nullptr;
+    return car ? car->vehicleName : "bike " + std::to_string(index);
+}
+
+eng::GameObject* FindIn(eng::GameObject* root, std::string_view name) {
+    return root ? UiKit::FindDeep(root, name) : nullptr;
+}
+
+}  // namespace
+
+bool MenuPilot::Shown(std::string_view name) const {
+    eng::GameObject* go = FindIn(root_.get(), name);
+    return go && go->activeInHierarchy();
+}
+
+bool MenuPilot::Usable(std::string_view name) const {
+    eng::GameObject* go = FindIn(root_.get(), name);
+    const eng::Button* button = go ? go->GetComponent<eng::Button>() : nullptr;
+    return button && go->activeInHierarchy() && button->IsInteractable();
+}
+
+std::string MenuPilot::TextOf(std::string_view name) const {
+    eng::GameObject* go = FindIn(root_.get(), name);
+    const eng::Text* text = go ? go->GetComponent<eng::Text>() : nullptr;
+    if (!text && go) text = go->GetComponentInChildren<eng::Text>();
+    return text ? text->text() : std::string();
+}
+
+bool MenuPilot::Press(std::string_view name) {
+    if (!AutopilotRider::Tap(root_.get(), name)) return false;
+    lastPress_ = eng::Time::unscaledTimeAsDouble();
+    pressed.emplace_back(name);
+    eng::Debug::Log("Menu pilot pressed " + std::string(name));
+    OnPressed.Raise(this, std::string(name));
+    return true;
+}
+
+void MenuPilot::GiveUp(std::string why) {
+    note = std::move(why);
+    eng::Debug::Log("Menu pilot: " + note + "; riding the bike already chosen");
+    step = Step::LeaveShop;
+}
+
+void MenuPilot::Update() {
+    if (step == Step::Done) return;
+    if (!root_.get()) root_ = eng::GameObject::Find("MenuCanvas");
+    Veloq_MainMenuHandler* menu = Veloq_MainMenuHandler::Instance();
+    if (!root_.get() || !menu) return;
+    // Nothing can be touched under a full-screen ad.
+    if (AdOnScreen()) {
+        adSeen_ = true;
+        return;
+    }
+    const double now = eng::Time::unscaledTimeAsDouble();
+    if (lastPress_ >= 0.0 && now - lastPress_ + 1e-9 < reactionSeconds) return;
+
+    switch (step) {
+        case Step::WaitForMenu: {
+            if (!Shown("MainPanel") || !Usable("PlayButton")) return;
+            if (lastPress_ < 0.0) lastPress_ = now;  // the menu has just come up: read it first
+            if (now - lastPress_ + 1e-9 < reactionSeconds) return;
+            step = Step::Play;
+            if (!carIndex || *carIndex == menu->carIndex()) return;
+            const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
+            if (!catalog || !catalog->Car(*carIndex)) {
+                note = "there is no bike " + std::to_string(*carIndex) + " in the catalog";
+                eng::Debug::LogWarning("Menu pilot: " + note);
+                return;
+            }
+            step = Step::OpenShop;
+            return;
+        }
+        case Step::OpenShop:
+            if (Press("ShopButton")) step = Step::WalkList;
+            return;
+        case Step::WalkList: WalkList(); return;
+        case Step::Buying: Buy(); return;
+        case Step::LeaveShop:
+            if (!Shown("ShopPanel") || Press("ShopBackButton")) step = Step::Play;
+            return;
+        case Step::Play:
+            if (Press("PlayButton")) step = Step::ChooseMode;
+            return;
+        case Step::ChooseMode: {
+            const int mode = modeIndex.value_or(eng::Prefs::GetInt(PrefKeys::SelectedModeIndex, 0));
+            if (Press("Mode" + std::to_string(mode) + "Button")) step = Step::StartRace;
+            return;
+        }
+        case Step::StartRace:
+            if (Press("LevelNextButton")) step = Step::Done;
+            return;
+        case Step::Done: return;
+    }
+}
+
+void MenuPilot::WalkList() {
+    Veloq_MainMenuHandler* menu = Veloq_MainMenuHandler::Instance();
+    const int target = *carIndex;
+    const int at = menu->currentItemIndex();
+    if (at != target) {
+        const char* stepButton = at < target ? "NextButton" : "PrevButton";
+        if (!Usable(stepButton)) {
+            GiveUp("the shop list does not reach " + BikeName(target));
+            return;
+        }
+        Press(stepButton);
+        return;
+    }
+    if (Usable("NextBtn")) {
+        // Owned: SELECT takes it and closes the shop.
+        if (Press("NextBtn")) step = Step::Play;
+        return;
+    }
+    const std::string caption = TextOf("UnLockBtn");
+    if (caption == "PLAY TO UNLOCK") {
+        GiveUp(BikeName(target) + " is unlocked by playing");
+        return;
+    }
+    if (!Usable("UnLockBtn")) {
+        const std::string lock = Shown("ImageLock") ? TextOf("LockText") : std::string();
+        GiveUp(BikeName(target) + " cannot be bought" + (lock.empty() ? std::string() : ": " + lock));
+        return;
+    }
+    buyPresses_ = 0;
+    if (Press("UnLockBtn")) {
+        ++buyPresses_;
+        buyPressedAt_ = lastPress_;
+        adSeen_ = false;
+        step = Step::Buying;
+    }
+}
+
+void MenuPilot::Buy() {
+    const int target = *carIndex;
+    if (Shown("NotEnoughMoney")) {
+        GiveUp(TextOf("NotEnoughMoneyText"));
+        return;
+    }
+    if (Usable("NextBtn")) {
+        bought.push_back(target);
+        eng::Debug::Log("Menu pilot bought " + BikeName(target));
+        if (Press("NextBtn")) step = Step::Play;
+        return;
+    }
+    // A bike paid with ads: press again once the ad has been watched, or
+    // when none came within adWaitSeconds.
+    const double now = eng::Time::unscaledTimeAsDouble();
+    if (!adSeen_ && now - buyPressedAt_ + 1e-9 < adWaitSeconds) return;
+    if (buyPresses_ >= kMostBuyPresses || !Usable("UnLockBtn")) {
+        GiveUp(adSeen_ ? BikeName(target) + " was not unlocked after " + std::to_string(buyPresses_) + " presses"
+                       : "no rewarded ad came for " + BikeName(target));
+        return;
+    }
+    if (!adSeen_) {
+        GiveUp("no rewarded ad came for " + BikeName(target));
+        return;
+    }
+    if (Press("UnLockBtn")) {
+        ++buyPresses_;
+        buyPressedAt_ = lastPress_;
+        adSeen_ = false;
+    }
+}
