@@ -29,7 +29,7 @@ bool GamepadActive() {
 bool AutoAdPlayer::PlayerActiveThisFrame() {
     if (eng::Input::GetMouseButton(0)) return true;
     if (eng::Input::touchCount() > 0 && eng::Input::GetTouch(0).phase == eng::TouchPhase::Began) return true;
-    if (eng::Input::anyKey()) return true;
+    if (eng::Input::anyKeyDown() || eng::Input::anyKey()) return true;
     return GamepadActive();
 }
 

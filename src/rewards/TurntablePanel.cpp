@@ -62,9 +62,15 @@ std::string TurntablePanel::CurrentButtonSprite() const {
     return img ? img->sprite() : std::string{};
 }
 
-void TurntablePanel::Start() {
+void TurntablePanel::Awake() {
+    // On waking rather than at start: the panel is often opened and its
+    // spin button pressed in one frame, before Start has run.
     SetCurState(TurntableState::None);
     if (eng::Button* b = btnStart.get()) b->onClick.AddListener(this, [this] { OnStartClick(); });
+    InitializePrizes();
+}
+
+void TurntablePanel::Start() {
     InitializePrizes();
     ShowButtonSprite();
 }

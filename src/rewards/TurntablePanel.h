@@ -119,6 +119,7 @@ public:
     bool IsShowingReward() const { return showing_ >= 0; }
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -150,6 +150,7 @@ TurntablePanel* BuildPanel(eng::Transform* canvas) {
     panel->btnStart = spin;
     panel->btnStartSprites = {"ui_rounded", kPanelSprite};
     if (eng::GameObject* caption = FindDeep(spin->gameObject(), "Label")) {
+        caption->SetName("SpinText");
         panel->btnStartText = caption->GetComponent<eng::Text>();
     }
     Label("SpinHint", c, Place{Right, {-50.f, 70.f}, {330.f, 90.f}}, "A free spin, or\nwatch an ad to spin", 28);
