@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/Prefs.h"
@@ -41,6 +42,8 @@ void RewardHighlight::Update() {
     clock_ += eng::Time::deltaTime();
     h->SetEnabled(std::fmod(clock_, 2.f * period) < period);
 }
+
+void TurntableUpright::LateUpdate() { transform()->SetRotation(eng::Quaternion::identity()); }
 
 // --- the wheel ----------------------------------------------------------------------
 

@@ -60,6 +60,14 @@ private:
     float clock_ = 0.f;
 };
 
+// Keeps a sector's icon or text upright on screen while the wheel turns, so
+// it stays readable (and is drawn at its own size).
+class TurntableUpright : public eng::Behaviour {
+protected:
+    void Start() override { LateUpdate(); }
+    void LateUpdate() override;
+};
+
 enum class TurntableState { None = 0, Start = 1, Prepared = 2, End = 3 };
 
 // What a sector grants.

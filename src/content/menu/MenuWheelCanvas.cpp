@@ -94,10 +94,13 @@ Reward* BuildSector(eng::Transform* node, int k) {
     const float centre = (90.f + TurntablePanel::SectorDegrees * 0.5f) * 3.14159265f / 180.f;
     const Vector2 dir{std::cos(centre), std::sin(centre)};
     const float r = kWheelSize * 0.5f;
-    Icon("Icon", t, Place{Centre, {dir.x * r * 0.78f, dir.y * r * 0.78f}, {66.f, 66.f}}, look.icon, look.glyph);
-    eng::Text* text = Label("Text", t, Place{Centre, {dir.x * r * 0.52f, dir.y * r * 0.52f}, {150.f, 50.f}},
-                            look.text, 30);
+    Icon("Icon", t, Place{Centre, {dir.x * r * 0.78f, dir.y * r * 0.78f}, {66.f, 66.f}}, look.icon, look.glyph)
+        ->gameObject()
+        ->AddComponent<TurntableUpright>();
+    eng::Text* text = Label("Text", t, Place{Centre, {dir.x * r * 0.55f, dir.y * r * 0.55f}, {130.f, 44.f}},
+                            look.text, 26);
     text->SetFontStyle(eng::FontStyle::Bold);
+    text->gameObject()->AddComponent<TurntableUpright>();
 
     eng::Image* highlight = Slice("Highlight", t, Color{1.f, 1.f, 1.f, 0.45f});
     highlight->transform()->SetLocalRotation(eng::Quaternion::identity());
