@@ -127,6 +127,11 @@ Veloq_UIOptionsManager* BuildOptionsPage(eng::Transform* page, Veloq_UIOptionsHa
     options->drawDistance->SetWholeNumbers(true);
     options->masterVolume = Volume(page, "MasterVolume", "SOUND", -670.f);
     options->musicVolume = Volume(page, "MusicVolume", "MUSIC", -750.f);
+    Label("RaceCameraCaption", page, Place{Top, {-200.f, -830.f}, {300.f, 60.f}}, "CAMERA", 38,
+          eng::TextAnchor::MiddleLeft);
+    options->chaseCamera = MakeToggle("ChaseCamera", page, Place{Top, {40.f, -830.f}, {230.f, 60.f}}, "CHASE");
+    options->gameplayCamera =
+        MakeToggle("GameplayCamera", page, Place{Top, {280.f, -830.f}, {230.f, 60.f}}, "GAMEPLAY");
     options->BindControls();
 
     Action(handler, page, "OptionsBackButton", Place{Bottom, {0.f, 50.f}, {340.f, 100.f}}, "BACK",

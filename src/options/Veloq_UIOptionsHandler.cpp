@@ -1,6 +1,7 @@
 #include "options/Veloq_UIOptionsHandler.h"
 
 #include "camera/BikeCamera.h"
+#include "camera/Veloq_CarCamera.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -70,5 +71,8 @@ void Veloq_UIOptionsHandler::OptionsMenu(bool open) {
 }
 
 void Veloq_UIOptionsHandler::ChangeCamera() {
+    // Whichever race camera the scene runs: the chase camera or the gameplay
+    // camera.
     if (BikeCamera* camera = eng::FindObjectOfType<BikeCamera>()) camera->ChangeCamera();
+    else if (Veloq_CarCamera* gameplay = eng::FindObjectOfType<Veloq_CarCamera>()) gameplay->ChangeCamera();
 }

@@ -61,6 +61,7 @@ void Veloq_UIOptionsManager::ShowStoredValues() {
     // as the pause panel's KEYBOARD says).
     if (touch && tilt && joystick) ShowControllerChoice();
     ShowQualityChoice();
+    ShowRaceCameraChoice();
     SetOn(antiAliasing, eng::TypedPrefs::GetBool(PrefKeys::AntiAliasing, PrefKeys::AntiAliasingDefault));
     SetOn(shadows, eng::TypedPrefs::GetBool(PrefKeys::Shadows, PrefKeys::ShadowsDefault));
     if (eng::Slider* s = drawDistance.get()) {
@@ -92,6 +93,13 @@ void Veloq_UIOptionsManager::ShowControllerChoice() {
     SetOn(tilt, type == 1);
     SetOn(steeringWheel, type == 2);
     SetOn(joystick, type == 3);
+}
+
+void Veloq_UIOptionsManager::ShowRaceCameraChoice() {
+    const bool gameplay =
+        eng::Prefs::GetInt(PrefKeys::RaceCamera, PrefKeys::RaceCameraDefault) == PrefKeys::RaceCameraGameplay;
+    SetOn(chaseCamera, !gameplay);
+    SetOn(gameplayCamera, gameplay);
 }
 
 // --- setters -------------------------------------------------------------------------
@@ -195,6 +203,23 @@ void Veloq_UIOptionsManager::SetMusicVolume(eng::Slider* slider) {
     Raise();
 }
 
+void Veloq_UIOptionsManager::SetRaceCamera(eng::Toggle* toggle) {
+    if (!toggle) return;
+    if (toggle->isOn()) {
+        toggle->SetIsOnWithoutNotify(false);
+        return;
+    }
+    const std::string& which = toggle->gameObject()->name();
+    if (which == "ChaseCamera") {
+        eng::Prefs::SetInt(PrefKeys::RaceCamera, PrefKeys::RaceCameraChase);
+    } else if (which == "GameplayCamera") {
+        eng::Prefs::SetInt(PrefKeys::RaceCamera, PrefKeys::RaceCameraGameplay);
+    } else {
+        return;
+    }
+    Raise();
+}
+
 void Veloq_UIOptionsManager::OnUpdate() { Raise(); }
 
 void Veloq_UIOptionsManager::QuitGame() { eng::Application::Quit(); }
@@ -223,6 +248,9 @@ void Veloq_UIOptionsManager::BindControls() {
     }
     for (const auto* ref : {&low, &med, &high}) {
         choice(*ref, &Veloq_UIOptionsManager::SetQuality, &Veloq_UIOptionsManager::ShowQualityChoice);
+    }
+    for (const auto* ref : {&chaseCamera, &gameplayCamera}) {
+        choice(*ref, &Veloq_UIOptionsManager::SetRaceCamera, &Veloq_UIOptionsManager::ShowRaceCameraChoice);
     }
 
     auto flag = [this](const eng::Ref<eng::Toggle>& ref, void (Veloq_UIOptionsManager::*setter)(eng::Toggle*)) {

@@ -1,5 +1,5 @@
 // The full options menu: controller type, quality level, anti-aliasing,
-// shadows and the post-processing switches as toggles; draw distance,
+// shadows, the race camera and the post-processing switches as toggles; draw distance,
 // master and music volume as sliders. Each setter stores its value in the
 // preference store and raises OnOptionsChanged, on which the settings
 // applier puts the values into effect.
@@ -42,6 +42,9 @@ public:
     eng::Ref<eng::Toggle> low, med, high;
     eng::Ref<eng::Toggle> antiAliasing, shadows;
     eng::Ref<eng::Slider> drawDistance, masterVolume, musicVolume;
+    // The race camera ("RaceCamera"): "ChaseCamera" or "GameplayCamera",
+    // shown as radio buttons; the choice is used from the next race on.
+    eng::Ref<eng::Toggle> chaseCamera, gameplayCamera;
 
     void SetQuality(eng::Toggle* toggle);
     void SetControllerType(eng::Toggle* toggle);
@@ -56,6 +59,8 @@ public:
     void SetDrawDistance(eng::Slider* slider);
     void SetMasterVolume(eng::Slider* slider);
     void SetMusicVolume(eng::Slider* slider);
+    // Takes the toggle as it stood before the click, like SetQuality.
+    void SetRaceCamera(eng::Toggle* toggle);
     void OnUpdate();
     void QuitGame();
 
@@ -72,5 +77,6 @@ protected:
 private:
     void ShowQualityChoice();
     void ShowControllerChoice();
+    void ShowRaceCameraChoice();
     void Raise();
 };

@@ -87,6 +87,12 @@ inline constexpr float MusicVolumeSecondSourceDefault = 1.f;
 // int, camera far clipping distance.
 inline constexpr std::string_view DrawDistance = "DrawDistance";
 inline constexpr int DrawDistanceDefault = 300;
+// int, the race camera: 0 the motorbike chase camera, 1 the gameplay camera
+// (third- and first-person views).
+inline constexpr std::string_view RaceCamera = "RaceCamera";
+inline constexpr int RaceCameraDefault = 0;
+inline constexpr int RaceCameraChase = 0;
+inline constexpr int RaceCameraGameplay = 1;
 // int, 0 touch buttons, 1 tilt, 2 steering wheel, 3 joystick; written when absent.
 inline constexpr std::string_view ControllerType = "ControllerType";
 inline constexpr int ControllerTypeDefault = 0;

@@ -9,9 +9,9 @@
 //                                           through SetTrafficContainerQuery)
 //   2. the road pool's "All Roads"         (Veloq_RoadPooling::allRoadsRoot)
 //   3. the player vehicle's object         (Drivo_SceneManager's active player)
-//   4. the chase camera's object
-// The chase camera registers its object with RegisterFollower() while it is
-// enabled. Until one is registered the rig of the main camera (the root of
+//   4. the race camera's object
+// The race camera in use (the chase camera or the gameplay camera) registers
+// its object with RegisterFollower() while it is enabled. Until one is registered the rig of the main camera (the root of
 // Camera::main()'s object) is shifted instead, so a scene whose camera does
 // not register still moves its camera with the world.
 //
@@ -44,7 +44,7 @@ public:
     // The objects moved by the last shift, in the order above.
     std::vector<eng::Ref<eng::GameObject>> movedObjects;
 
-    // The chase camera's object; null unregisters. Unregistering only clears
+    // The race camera's object; null unregisters. Unregistering only clears
     // the follower if it is the one given.
     static void RegisterFollower(eng::Transform* follower);
     static void UnregisterFollower(eng::Transform* follower);

@@ -13,6 +13,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui_draw/UiDrawer.h"
 #include "engine/window/WindowedDriver.h"
+#include "profile/PrefKeys.h"
 #include "profile/Veloq_API.h"
 
 namespace {
@@ -55,6 +56,49 @@ TEST_F(MenuScreenshotTest, TheMenuShopAndPopupAreDrawn) {
     Click("UnLockBtn");
     window.Step(1.f / 60.f);
     shoot("menu_popup.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuScreenshotTest, ThePrizeWheelIsDrawnAtRestAndSpinning) {
+    eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
+    eng::Templates::Clear();
+    eng::WindowedDriverOptions options;
+    options.window.width = 1280;
+    options.window.height = 720;
+    options.window.offscreen = true;
+    options.fixedFrameSeconds = 1.f / 60.f;
+    options.handleSignals = false;
+    eng::WindowedDriver window(options);
+    std::string why;
+    if (!window.Open(&why)) GTEST_SKIP() << why;
+    eng::UiDrawer ui;
+    ui.Install();
+    const char* keep = std::getenv("VELOQ_MENU_SHOTS");
+    const std::filesystem::path folder = keep ? keep : ::testing::TempDir();
+    std::filesystem::create_directories(folder);
+
+    eng::Prefs::SetInt(PrefKeys::EndMileage, 240);
+    OpenMenu();
+    auto shoot = [&](const char* name) {
+        const std::string path = (folder / name).string();
+        window.RequestScreenshot(path);
+        window.Step(1.f / 60.f);
+        EXPECT_EQ(window.lastScreenshot(), path);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    };
+    for (int i = 0; i < 20; ++i) window.Step(1.f / 60.f);
+    shoot("menu_wheel_door.png");
+    Click("TurntableButton");
+    for (int i = 0; i < 5; ++i) window.Step(1.f / 60.f);
+    shoot("menu_wheel.png");
+    Click("SpinButton");
+    for (int i = 0; i < 90; ++i) window.Step(1.f / 60.f);
+    shoot("menu_wheel_spinning.png");
+    for (int i = 0; i < 60 * 8; ++i) window.Step(1.f / 60.f);
+    shoot("menu_wheel_reward.png");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "camera/Veloq_UIMobileDrag.h"
 #include "content/menu/MenuScene.h"
+#include "content/menu/MenuWheelCanvas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -595,6 +596,7 @@ eng::GameObject* BuildMenuCanvas(Veloq_MainMenuHandler& menu) {
     BuildGameModePanel(menu, c);
     BuildNamePanel(c, card);
     BuildOptions(menu, c);
+    BuildMenuRewards(menu, c);
     BuildPopup(c);
     BuildLoading(menu, c);
     root->SetActive(true);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "camera/BikeCamera.h"
+#include "camera/Veloq_CarCamera.h"
 #include "content/race/RaceContent.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -75,6 +76,15 @@ void BuildCamera(const RaceSceneSetup& setup, const Vector3& spawn) {
     camera->clearFlags = eng::CameraClearFlags::SolidColor;
     camera->backgroundColor = setup.sky;
     cameraObject->AddComponent<eng::AudioListener>();
+    // The player's choice of race camera; anything else stored reads as the
+    // chase camera.
+    if (eng::Prefs::GetInt(PrefKeys::RaceCamera, PrefKeys::RaceCameraDefault) == PrefKeys::RaceCameraGameplay) {
+        // The near plane sits close: the first-person view looks out from
+        // just in front of the rider's visor, over the handlebar.
+        camera->nearClipPlane = 0.05f;
+        cameraObject->AddComponent<Veloq_CarCamera>();
+        return;
+    }
     auto* chase = cameraObject->AddComponent<BikeCamera>();
     chase->lineOfSightMask = eng::LayerMask(1 << GameLayers::kScenery);
 }

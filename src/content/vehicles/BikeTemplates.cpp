@@ -26,6 +26,7 @@
 #include "engine/render/StaticBatching.h"
 #include "profile/Veloq_PlayerCars.h"
 #include "vehicle/Drivo_CarControllerV3.h"
+#include "vehicle/Drivo_HoodCamera.h"
 #include "vehicle/Drivo_Light.h"
 #include "vehicle/bike/BikeAnimation.h"
 #include "vehicle/bike/BikeControl.h"
@@ -55,6 +56,9 @@ constexpr float kHeadlightIntensity = 10.0f;
 constexpr float kHeadlightRange = 45.0f;
 constexpr float kHeadlightAngle = 56.0f;  // full cone
 constexpr float kHeadlightPitch = 5.0f;   // degrees below the bike's forward
+// The rider's eye point in rider space (origin on the saddle): at eye height
+// on the head, just ahead of the visor.
+const Vector3 kRiderEyes{0.0f, 0.70f, 0.42f};
 
 GameObject* Child(Transform* parent, const char* name, const Vector3& localPosition,
                   const Quaternion& localRotation = Quaternion::identity()) {
@@ -372,6 +376,14 @@ GameObject* BuildBike(const std::string& templateName) {
 
     // --- rider ------------------------------------------------------------------------
     RiderParts rider = BuildRider(body, kSeat, tune.riderColor, tune.helmetColor);
+    // The first-person view's anchor at the rider's eyes, on his head so it
+    // leans and tucks with him, a little in front of the helmet so the
+    // helmet stays behind the camera.
+    if (Transform* head = rider.root->transform()->Find("Hips/Spine/Head")) {
+        GameObject* eyes = Child(head, "HoodCamera", Vector3::zero());
+        eyes->transform()->SetPosition(rider.root->transform()->TransformPoint(kRiderEyes));
+        eyes->AddComponent<Drivo_HoodCamera>();
+    }
 
     // --- sounds and camera points (on the bike, not the leaning body) --------------------
     Transform* audio = Child(root, "Bike Audio", Vector3::zero())->transform();
