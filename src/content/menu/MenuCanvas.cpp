@@ -572,6 +572,8 @@ void RegisterShopItemTemplate() {
     eng::Templates::Register(kShopItemTemplate, [] { return BuildShopItem(); });
 }
 
+void BuildRefitCosmetics(Veloq_MainMenuHandler& menu, eng::GameObject* refitPanel);
+
 eng::GameObject* BuildMenuCanvas(Veloq_MainMenuHandler& menu) {
     eng::GameObject* root = eng::CreateRectObject("MenuCanvas");
     root->SetActive(false);
@@ -589,6 +591,7 @@ eng::GameObject* BuildMenuCanvas(Veloq_MainMenuHandler& menu) {
     BuildMainPage(menu, c, card);
     BuildShop(menu, c);
     BuildRefit(menu, c);
+    BuildRefitCosmetics(menu, menu.RefitPanel.get());
     BuildModeSelect(menu, c);
     BuildLevelPanel(menu, c);
     BuildGameModePanel(menu, c);
