@@ -317,10 +317,22 @@ void BikeCosmetics::FitParts(GameObject* bike, Transform* body, const Vector3& t
     bike->AddComponent<Veloq_VehicleUpgrade_WheelManager>();
 }
 
+namespace {
+// Wakes after the bike controller (which makes the physics wheels when it
+// wakes) and puts the package wheels on them.
+class PackageWheelFitter final : public eng::Behaviour {
+protected:
+    void Awake() override { BikeCosmetics::FitPackageWheels(gameObject()); }
+};
+}  // namespace
+
+void BikeCosmetics::AddPackageWheelFitter(GameObject* bike) { bike->AddComponent<PackageWheelFitter>(); }
+
 void BikeCosmetics::FitPackageWheels(GameObject* bike) {
     auto* car = bike->GetComponent<Drivo_CarControllerV3>();
     for (eng::WheelCollider* physics : bike->GetComponentsInChildren<eng::WheelCollider>(true)) {
         GameObject* go = physics->gameObject();
+        if (go->GetComponent<Drivo_WheelCollider>()) continue;
         auto* wheel = go->AddComponent<Drivo_WheelCollider>();
         // The bike controller places its wheels under the leaning body.
         wheel->alignWheel = false;

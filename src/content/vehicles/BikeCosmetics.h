@@ -32,8 +32,11 @@ void RegisterTemplates();
 void FitParts(eng::GameObject* bike, eng::Transform* body, const eng::Vector3& tailEnd,
               const std::shared_ptr<eng::Material>& paint, const eng::Color& bodyColor);
 
-// Puts a package wheel on each physics wheel the bike controller made (call
-// once the bike is active).
+// Puts a package wheel on each physics wheel the bike controller made that
+// has none yet.
 void FitPackageWheels(eng::GameObject* bike);
+// Adds the behaviour that does so when the bike wakes (add it after the bike
+// and car controllers).
+void AddPackageWheelFitter(eng::GameObject* bike);
 
 }  // namespace BikeCosmetics

@@ -449,8 +449,8 @@ GameObject* BuildBike(const std::string& templateName) {
     anim->IKPoints.rightFoot = rightPeg->transform();
     anim->IKPoints.leftFoot = leftPeg->transform();
 
+    BikeCosmetics::AddPackageWheelFitter(bike);
     bike->SetActive(true);
-    BikeCosmetics::FitPackageWheels(bike);
     return bike;
 }
 
