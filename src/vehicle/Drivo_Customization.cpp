@@ -26,9 +26,6 @@ constexpr float kWheelOutset = 0.075f;
 // A wheel this close to the vehicle's centre line (a motorbike's) is neither
 // moved outwards nor mirrored.
 constexpr float kCentreLine = 0.01f;
-// The name every wheel copy of ChangeWheels carries, so that the next change
-// replaces it instead of piling another one beside it.
-constexpr const char* kChangedWheelName = "Changed Wheel";
 }
 
 void Drivo_Customization::LoadStats(Drivo_CarControllerV3* vehicle) {
@@ -82,14 +79,14 @@ void Drivo_Customization::ChangeWheels(Drivo_CarControllerV3* vehicle, const eng
         for (int i = 0; i < model->childCount(); ++i) {
             eng::GameObject* child = model->GetChild(i)->gameObject();
             if (child == copy) continue;
-            if (child->name() == kChangedWheelName) {
+            // An earlier change's copy (the model's own parts come from no
+            // template): replaced, not piled up beside the new one.
+            if (!child->templateName().empty()) {
                 eng::Destroy(child);
             } else {
                 child->SetActive(false);
             }
         }
-        copy->SetName(kChangedWheelName);
-        copy->SetActive(true);
 
         const float across = body->InverseTransformPoint(model->position()).x;
         const bool rightSide = across > kCentreLine;

@@ -85,7 +85,7 @@ void Drivo_WheelCollider::Start() {
     const Drivo_Settings* settings = Drivo_Settings::Instance();
 
     // 2. Light wheels, when the settings ask for them.
-    if (wheel && car && settings->useFixedWheelColliders) {
+    if (wheel && car && settings->useFixedWheelColliders && !keepColliderMass) {
         if (const eng::Rigidbody* body = car->rigid()) wheel->SetMass(body->mass() / 15.0f);
     }
 

@@ -60,6 +60,9 @@ public:
     float deflateRadiusMultiplier = 0.8f;
     float deflatedStiffnessMultiplier = 0.5f;
     float tractionHelpedSidewaysStiffness = 1.0f;
+    // Leaves the physics wheel's mass alone even when the settings ask for
+    // light wheels (a drivetrain on top that tunes its wheels itself).
+    bool keepColliderMass = false;
     // Sounds of a tyre going flat, being pumped up, and rolling flat (none:
     // silent).
     std::shared_ptr<eng::AudioClip> wheelDeflateClip;

@@ -183,7 +183,7 @@ TEST_F(CosmeticsTest, TheRaceBikeWearsWhatTheGarageChose) {
     EXPECT_EQ(bike->GetComponentInChildren<Veloq_VehicleUpgrade_WheelManager>(true)->fittedWheel(), 3);
     bool starWheel = false;
     for (auto* t : bike->GetComponentsInChildren<eng::Transform>(true))
-        starWheel = starWheel || (t->name() == "Changed Wheel" && t->gameObject()->activeInHierarchy());
+        starWheel = starWheel || (t->gameObject()->templateName() == "Wheel_Star" && t->gameObject()->activeInHierarchy());
     EXPECT_TRUE(starWheel);
 }
 

@@ -336,6 +336,8 @@ void BikeCosmetics::FitPackageWheels(GameObject* bike) {
         auto* wheel = go->AddComponent<Drivo_WheelCollider>();
         // The bike controller places its wheels under the leaning body.
         wheel->alignWheel = false;
+        // Its heavy wheels are part of the bike's tuning.
+        wheel->keepColliderMass = true;
         wheel->wheelWidth = 0.12f;
         const std::string modelName = go->name().substr(0, go->name().size() - std::string("WheelCollider").size());
         for (Transform* t : bike->GetComponentsInChildren<Transform>(true)) {
