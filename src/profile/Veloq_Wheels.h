@@ -19,8 +19,12 @@ struct Wheels {
     // Template of the wheel model.
     eng::TemplateRef wheel;
     bool unlocked = false;
-    // Price in diamonds; 0 or less makes the wheel free.
+    // Price in diamonds; 0 makes the wheel free.
     int price = 0;
+    // False for an entry the catalog refused (a negative price): it keeps its
+    // place, so the indices after it stay the same, but is neither sold nor
+    // given away nor fitted.
+    bool available = true;
 };
 
 class Veloq_Wheels {
@@ -32,6 +36,10 @@ public:
 
     // The wheel at index, or nullptr outside the catalog.
     const Wheels* Wheel(int index) const;
+    // The wheel at index when it can be sold and fitted: inside the catalog,
+    // available, and its template registered. Otherwise nullptr, with the
+    // reason logged (once per index and reason).
+    const Wheels* UsableWheel(int index) const;
     int Count() const { return static_cast<int>(wheels.size()); }
 
     // The shared catalog, loaded on first call and again when the asset root

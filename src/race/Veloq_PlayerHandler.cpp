@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -256,6 +257,17 @@ void Veloq_PlayerHandler::CheckNearMiss() {
     UpdateHorn(eng::Time::deltaTime());
 }
 
+namespace {
+bool HasShownSiren(const eng::Transform* t) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        const eng::Transform* c = t->GetChild(i);
+        if (!c->gameObject()->activeSelf()) continue;
+        if (c->gameObject()->CompareTag("Siren") || HasShownSiren(c)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void Veloq_PlayerHandler::UpdateHorn(float dt) {
     eng::AudioSource* source = horn.get();
     if (!source) return;
@@ -264,8 +276,16 @@ void Veloq_PlayerHandler::UpdateHorn(float dt) {
     const float target = on ? 1.f : 0.f;
     source->SetVolume(source->volume() + (target - source->volume()) * eng::Mathf::Clamp01(25.f * dt));
     if (on) {
-        // A siren cosmetic swaps the horn for the siren clip once the garage
-        // gives vehicles one; until then every vehicle sounds its horn.
+        // A shown siren cosmetic (its part tags its object "Siren") swaps the
+        // horn for the siren clip.
+        if (const Veloq_SkorvaneProperties* props = Props(); props && HasShownSiren(transform())) {
+            if (!source->clip || source->clip->name() != props->sirenAudioClip) {
+                if (auto clip = eng::AudioClips::Find(props->sirenAudioClip)) {
+                    source->Stop();
+                    source->clip = std::move(clip);
+                }
+            }
+        }
         if (!source->isPlaying()) source->Play();
     } else if (source->isPlaying()) {
         source->Stop();

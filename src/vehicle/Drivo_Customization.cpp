@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
@@ -22,6 +23,9 @@
 
 namespace {
 constexpr float kWheelOutset = 0.075f;
+// A wheel this close to the vehicle's centre line (a motorbike's) is neither
+// moved outwards nor mirrored.
+constexpr float kCentreLine = 0.01f;
 }
 
 void Drivo_Customization::LoadStats(Drivo_CarControllerV3* vehicle) {
@@ -68,16 +72,29 @@ void Drivo_Customization::ChangeWheels(Drivo_CarControllerV3* vehicle, const eng
         eng::Transform* model = packageWheel->wheelModel.get();
         if (!model) continue;
 
-        if (auto* renderer = model->gameObject()->GetComponent<eng::MeshRenderer>()) renderer->SetEnabled(false);
-        for (int i = 0; i < model->childCount(); ++i) model->GetChild(i)->gameObject()->SetActive(false);
-
         eng::GameObject* copy = eng::Instantiate(wheel, model->position(), model->rotation(), model);
         if (!copy) return;  // logged by Instantiate; every other wheel would fail the same way
 
-        const bool rightSide = body->InverseTransformPoint(model->position()).x > 0.0f;
+        if (auto* renderer = model->gameObject()->GetComponent<eng::MeshRenderer>()) renderer->SetEnabled(false);
+        for (int i = 0; i < model->childCount(); ++i) {
+            eng::GameObject* child = model->GetChild(i)->gameObject();
+            if (child == copy) continue;
+            // An earlier change's copy (the model's own parts come from no
+            // template): replaced, not piled up beside the new one.
+            if (!child->templateName().empty()) {
+                eng::Destroy(child);
+            } else {
+                child->SetActive(false);
+            }
+        }
+
+        const float across = body->InverseTransformPoint(model->position()).x;
+        const bool rightSide = across > kCentreLine;
+        const bool centred = eng::Mathf::Abs(across) <= kCentreLine;
         eng::Transform* copyTransform = copy->transform();
         const eng::Vector3 axis = packageWheel->transform()->right();
-        copyTransform->SetPosition(copyTransform->position() + axis * (rightSide ? kWheelOutset : -kWheelOutset));
+        if (!centred)
+            copyTransform->SetPosition(copyTransform->position() + axis * (rightSide ? kWheelOutset : -kWheelOutset));
         if (rightSide) {
             eng::Vector3 scale = copyTransform->localScale();
             scale.x = -scale.x;

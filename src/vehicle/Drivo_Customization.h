@@ -16,9 +16,10 @@ public:
     // logs "Vehicle is missing!" and changes nothing.
     static void LoadStats(Drivo_CarControllerV3* vehicle);
     // Puts a copy of the wheel template on every package wheel that has a
-    // model (the model's own renderer off and children hidden), 0.075
-    // outwards along the wheel's right axis and mirrored on the right-hand
-    // side; with applyRadius each physics wheel takes the largest extent of
+    // model (the model's own renderer off and children hidden; the copy of an
+    // earlier change is destroyed), 0.075 outwards along the wheel's right
+    // axis and mirrored on the right-hand side (a wheel on the centre line,
+    // as a motorbike's, stays centred); with applyRadius each physics wheel takes the largest extent of
     // the new wheel's bounds as its radius. Then LoadStats.
     static void ChangeWheels(Drivo_CarControllerV3* vehicle, const eng::TemplateRef& wheel,
                              bool applyRadius);

@@ -13,6 +13,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui_draw/UiDrawer.h"
 #include "engine/window/WindowedDriver.h"
+#include "garage/Veloq_UI_Cosmetics.h"
 #include "profile/PrefKeys.h"
 #include "profile/Veloq_API.h"
 
@@ -56,6 +57,44 @@ TEST_F(MenuScreenshotTest, TheMenuShopAndPopupAreDrawn) {
     Click("UnLockBtn");
     window.Step(1.f / 60.f);
     shoot("menu_popup.png");
+}
+
+TEST_F(MenuScreenshotTest, TheRefitScreenShowsACustomisedBike) {
+    eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
+    eng::Templates::Clear();
+    eng::WindowedDriverOptions options;
+    options.window.width = 1280;
+    options.window.height = 720;
+    options.window.offscreen = true;
+    options.fixedFrameSeconds = 1.f / 60.f;
+    options.handleSignals = false;
+    eng::WindowedDriver window(options);
+    std::string why;
+    if (!window.Open(&why)) GTEST_SKIP() << why;
+    eng::UiDrawer ui;
+    ui.Install();
+    const char* keep = std::getenv("VELOQ_MENU_SHOTS");
+    const std::filesystem::path folder = keep ? keep : ::testing::TempDir();
+    std::filesystem::create_directories(folder);
+
+    OpenMenu();
+    Veloq_API::AddCurrency(100000);
+    Veloq_API::AddDiamond(1000);
+    Click("GarageButton");
+    window.Step(1.f / 60.f);
+    Get<Veloq_UI_Siren>("Siren1")->Press();
+    Get<Veloq_UI_Neon>("Neon1")->Press();
+    Get<Veloq_UI_Decal>("Decal1")->Press();
+    Get<Veloq_UI_Color>("Paint0")->Buy();
+    Get<Veloq_UI_Spoiler>("Spoiler2")->Buy();
+    Get<Veloq_UIModificationWheel>("Wheel3")->BuyWheel();
+    Click("WheelTab");
+    Click("Wheel3");
+    for (int i = 0; i < 30; ++i) window.Step(1.f / 60.f);
+    const std::string path = (folder / "menu_refit.png").string();
+    window.RequestScreenshot(path);
+    window.Step(1.f / 60.f);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 }  // namespace

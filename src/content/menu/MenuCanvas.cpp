@@ -574,6 +574,8 @@ void RegisterShopItemTemplate() {
     eng::Templates::Register(kShopItemTemplate, [] { return BuildShopItem(); });
 }
 
+void BuildRefitCosmetics(Veloq_MainMenuHandler& menu, eng::GameObject* refitPanel);
+
 eng::GameObject* BuildMenuCanvas(Veloq_MainMenuHandler& menu) {
     eng::GameObject* root = eng::CreateRectObject("MenuCanvas");
     root->SetActive(false);
@@ -591,6 +593,7 @@ eng::GameObject* BuildMenuCanvas(Veloq_MainMenuHandler& menu) {
     BuildMainPage(menu, c, card);
     BuildShop(menu, c);
     BuildRefit(menu, c);
+    BuildRefitCosmetics(menu, menu.RefitPanel.get());
     BuildModeSelect(menu, c);
     BuildLevelPanel(menu, c);
     BuildGameModePanel(menu, c);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/vehicles/BikeClips.h"
+#include "content/vehicles/BikeCosmetics.h"
 #include "content/vehicles/BikeShapes.h"
 #include "content/vehicles/BikeTuning.h"
 #include "content/vehicles/BrakeLightGlow.h"
@@ -449,6 +450,8 @@ GameObject* BuildBike(const std::string& templateName) {
     barParts.keepSeparate = {axleFront->gameObject()};
     eng::StaticBatching::Combine(handlebar->gameObject(), barParts);
 
+    BikeCosmetics::FitParts(bike, body, TailEnd(shape), paint, tune.bodyColor);
+
     BikeAnimation* anim = rider.animation;
     anim->myBike = root;
     anim->eventPoint = eventPoint->transform();
@@ -458,6 +461,7 @@ GameObject* BuildBike(const std::string& templateName) {
     anim->IKPoints.rightFoot = rightPeg->transform();
     anim->IKPoints.leftFoot = leftPeg->transform();
 
+    BikeCosmetics::AddPackageWheelFitter(bike);
     bike->SetActive(true);
     return bike;
 }
@@ -480,6 +484,7 @@ std::vector<std::string> BikeTemplates::Names() {
 
 void BikeTemplates::Register() {
     BikeClips::Register();
+    BikeCosmetics::RegisterTemplates();
     eng::Templates::Register(std::string(WheelEffect), [] { return BuildWheelEffect(); });
     for (const std::string& name : Names()) {
         eng::Templates::Register(name, [name] { return BuildBike(name); });

@@ -1,3 +1,5 @@
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "content/world/RoadContent.h"
 
 #include <cmath>
@@ -99,7 +101,9 @@ eng::GameObject* BuildPiece(RoadTheme theme, float length, uint32_t seed) {
         piece, "Asphalt",
         TintedBox({2.f * kAsphaltHalfWidth, kAsphaltThickness, length}, {0.17f, 0.17f, 0.19f}, kRoadCell),
         surface, GameLayers::kAsphalt, {0.f, -kAsphaltThickness * 0.5f, length * 0.5f});
-    AddBox(asphalt, {2.f * kAsphaltHalfWidth, kAsphaltThickness, length});
+    // The wheels read their grip from the surface's ground material.
+    AddBox(asphalt, {2.f * kAsphaltHalfWidth, kAsphaltThickness, length})
+        ->SetSharedMaterial(std::make_shared<eng::PhysicMaterial>("Asphalt"));
     AddMarkings(piece, length, surface);
 
     const SceneryStyle style = theme == RoadTheme::City ? CityStyle() : CoastStyle();

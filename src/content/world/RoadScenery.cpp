@@ -1,3 +1,5 @@
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "content/world/RoadScenery.h"
 
 #include <algorithm>
@@ -46,14 +48,17 @@ private:
 // A flat slab beside the road with a static collider, its top at topY,
 // spanning x from innerX to outerX (either side) over the whole piece, its
 // faces split into cells of cellSize (none: whole faces).
+// `ground` names the ground material a wheel finds on the verge ("" for
+// none: the wheels treat it as road).
 void AddVerge(eng::Transform* piece, const std::string& name, float innerX, float outerX, float topY,
               float thickness, const eng::Color& color, float length, const std::shared_ptr<eng::Material>& look,
-              float cellSize) {
+              float cellSize, const char* ground = "") {
     const float width = std::abs(outerX - innerX);
     const float centreX = (innerX + outerX) * 0.5f;
     eng::GameObject* slab = AddDrawnPart(piece, name, TintedBox({width, thickness, length}, color, cellSize), look,
                                          GameLayers::kScenery, {centreX, topY - thickness * 0.5f, length * 0.5f});
-    AddBox(slab, {width, thickness, length});
+    eng::BoxCollider* box = AddBox(slab, {width, thickness, length});
+    if (box && *ground) box->SetSharedMaterial(std::make_shared<eng::PhysicMaterial>(ground));
 }
 
 // Puts a piece's street lamps out in a day race: by daylight they light
@@ -188,9 +193,9 @@ std::vector<const eng::GameObject*> BuildCityScenery(eng::Transform* piece, floa
     for (float sign : {-1.f, 1.f}) {
         const char* side = sign < 0.f ? " Left" : " Right";
         AddVerge(piece, std::string("Sidewalk") + side, sign * kVergeInnerX, sign * 14.f, 0.15f, 0.35f,
-                 {0.58f, 0.58f, 0.56f}, length, look, kRoadCell);
+                 {0.58f, 0.58f, 0.56f}, length, look, kRoadCell, "Kerb");
         AddVerge(piece, std::string("Ground") + side, sign * 14.f, sign * 70.f, 0.f, 0.3f, {0.3f, 0.3f, 0.3f},
-                 length, look, kGroundCell);
+                 length, look, kGroundCell, "Kerb");
     }
 
     MeshBatch blocks("Buildings");
@@ -211,10 +216,10 @@ std::vector<const eng::GameObject*> BuildCoastScenery(eng::Transform* piece, flo
     Dice dice(seed);
     const auto look = MakeMaterial("Coast Scenery", eng::Color::white());
     // Left: a beach down to the sea.
-    AddVerge(piece, "Beach", -kVergeInnerX, -24.f, -0.05f, 0.4f, {0.86f, 0.78f, 0.58f}, length, look, kGroundCell);
+    AddVerge(piece, "Beach", -kVergeInnerX, -24.f, -0.05f, 0.4f, {0.86f, 0.78f, 0.58f}, length, look, kGroundCell, "Sand");
     AddVerge(piece, "Sea", -24.f, -260.f, -1.2f, 0.5f, {0.12f, 0.38f, 0.58f}, length, look, 0.f);
     // Right: a grass verge with palms and boulders.
-    AddVerge(piece, "Grass", kVergeInnerX, 70.f, -0.02f, 0.3f, {0.32f, 0.5f, 0.24f}, length, look, kGroundCell);
+    AddVerge(piece, "Grass", kVergeInnerX, 70.f, -0.02f, 0.3f, {0.32f, 0.5f, 0.24f}, length, look, kGroundCell, "Grass");
 
     MeshBatch rocks("Rocks");
     for (float z = dice.Range(2.f, 8.f); z < length - 1.f; z += dice.Range(7.f, 16.f)) {
