@@ -68,6 +68,12 @@ eng::GameObject* BikeControl::wheelParticle(int slot) const {
 
 float BikeControl::SceneTime() const { return eng::Time::timeSinceLevelLoad(); }
 
+float BikeControl::SideGrip() const {
+    // Half of the handling gain goes to the tyres' side hold: a sharper bike
+    // that also stays planted through the lane change.
+    return 1.0f + 0.5f * (Mathf::Max(handlingGain, 0.0f) - 1.0f);
+}
+
 bool BikeControl::RollingForwards() const {
     const eng::Rigidbody* rb = rigidBody_.get();
     return rb && Vector3::Dot(rb->velocity(), transform()->forward()) > kRollingForwardsSpeed;
@@ -359,7 +365,11 @@ void BikeControl::UpdateWheel(int index, float& rpmSum, int& rpmCount) {
         fwd.stiffness = stiffness;
         c->SetForwardFriction(fwd);
         eng::WheelFrictionCurve side = c->sidewaysFriction();
-        side.stiffness = stiffness;
+        side.stiffness = stiffness * SideGrip();
+        c->SetSidewaysFriction(side);
+    } else {
+        eng::WheelFrictionCurve side = c->sidewaysFriction();
+        side.stiffness = s.stiffness * SideGrip();
         c->SetSidewaysFriction(side);
     }
 
@@ -453,8 +463,10 @@ void BikeControl::DriveWheel(WheelComponent& w, float driveTorque) {
         c->SetMotorTorque(torque);
     }
     // Full lock up to a speed figure of maxSteerAngle, then falling as 1/speed.
+    // The handling upgrade widens the narrowed lock, up to the full one.
     const float divisor = s.maxSteerAngle > 1.0f ? Mathf::Clamp(speed / s.maxSteerAngle, 1.0f, s.maxSteerAngle) : 1.0f;
-    c->SetSteerAngle(steer * w.maxSteer / divisor);
+    const float lock = Mathf::Min(w.maxSteer, w.maxSteer / divisor * Mathf::Max(handlingGain, 0.0f));
+    c->SetSteerAngle(steer * lock);
 }
 
 // --- gear changes ------------------------------------------------------------------
