@@ -74,6 +74,13 @@ float BikeControl::SideGrip() const {
     return 1.0f + 0.5f * (Mathf::Max(handlingGain, 0.0f) - 1.0f);
 }
 
+float BikeControl::BrakeGrip() const {
+    // The brake upgrade bites through the tyres: the tuned brake torque
+    // already locks a wheel, so more of it would only skid. While braking
+    // the tyres hold the road harder along the wheel instead.
+    return accel_ < 0.0f ? Mathf::Max(brakeGain, 0.0f) : 1.0f;
+}
+
 bool BikeControl::RollingForwards() const {
     const eng::Rigidbody* rb = rigidBody_.get();
     return rb && Vector3::Dot(rb->velocity(), transform()->forward()) > kRollingForwardsSpeed;
@@ -362,12 +369,15 @@ void BikeControl::UpdateWheel(int index, float& rpmSum, int& rpmCount) {
     if (rear) {
         const float stiffness = s.stiffness / Mathf::Max(slipBrakeFactor_, kMinSlipBrakeFactor);
         eng::WheelFrictionCurve fwd = c->forwardFriction();
-        fwd.stiffness = stiffness;
+        fwd.stiffness = stiffness * BrakeGrip();
         c->SetForwardFriction(fwd);
         eng::WheelFrictionCurve side = c->sidewaysFriction();
         side.stiffness = stiffness * SideGrip();
         c->SetSidewaysFriction(side);
     } else {
+        eng::WheelFrictionCurve fwd = c->forwardFriction();
+        fwd.stiffness = s.stiffness * BrakeGrip();
+        c->SetForwardFriction(fwd);
         eng::WheelFrictionCurve side = c->sidewaysFriction();
         side.stiffness = s.stiffness * SideGrip();
         c->SetSidewaysFriction(side);

@@ -113,7 +113,7 @@ bool Veloq_VehicleUpgrade_Brake::Capture(float& d) {
 
 void Veloq_VehicleUpgrade_Brake::Write(float value) {
     if (Drivo_CarControllerV3* car = Car()) car->brakeTorque = value;
-    if (BikeControl* bike = Bike()) bike->bikeSetting.brakePower = value;
+    if (BikeControl* bike = Bike()) bike->brakeGain = defaultValue() > 0.f ? value / defaultValue() : 1.f;
 }
 
 float Veloq_VehicleUpgrade_Brake::Current() const {

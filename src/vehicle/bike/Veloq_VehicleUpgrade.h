@@ -18,8 +18,9 @@
 //   engine    BikeControl::curTorque, and the bike's powerGain (value / D),
 //             which scales bikePower and shiftPower in every physics step;
 //             D is the tuning's bikePower.
-//   brake     the car controller's brakeTorque and the bike's brakePower,
-//             the torque the wheels brake with.
+//   brake     the car controller's brakeTorque, and the bike's brakeGain
+//             (value / D): how hard the tyres grip while braking (the
+//             tuned brake torque already locks a wheel; more would skid).
 //   handling  the car controller's two steer-helper strengths, and the
 //             bike's handlingGain (value / D): how far the front wheel
 //             steers at speed and how firmly the tyres hold sideways.
