@@ -101,6 +101,7 @@ void Veloq_MainMenuHandler::OnClickSwitchCar(int i) {
             next->SetInteractable(true);
         }
         Show(CarinfoObj, true);
+        RefreshUpgrades(true);
         SelectCar();
         if (eng::Button* buy = UnLockBtn.get()) buy->gameObject()->SetActive(false);
         Show(ImageLock, false);
@@ -111,6 +112,7 @@ void Veloq_MainMenuHandler::OnClickSwitchCar(int i) {
         }
         // The owned bike's info gives way to the price.
         Show(CarinfoObj, false);
+        RefreshUpgrades(false);
         ShowPurchase(*car, i);
     }
 }
@@ -199,6 +201,7 @@ void Veloq_MainMenuHandler::UnlockRefresh(int bought) {
     }
     Show(CarinfoObj, true);
     SpawnCar();
+    RefreshUpgrades(true);
     if (eng::Button* next = NextBtn.get()) {
         if (auto* img = next->GetComponent<eng::Image>()) img->SetSprite(NextBtnBgs[1]);
         next->SetInteractable(true);
@@ -302,6 +305,7 @@ void Veloq_MainMenuHandler::OnClickRefitCar(int i) {
         }
     }
     SelectCar();
+    RefreshUpgrades(true);
 }
 
 void Veloq_MainMenuHandler::CloseCarRefitPanel() {

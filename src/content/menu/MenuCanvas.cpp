@@ -589,6 +589,7 @@ eng::GameObject* BuildMenuCanvas(Veloq_MainMenuHandler& menu) {
     BuildMainPage(menu, c, card);
     BuildShop(menu, c);
     BuildRefit(menu, c);
+    BuildUpgradePanel(menu, c);
     BuildModeSelect(menu, c);
     BuildLevelPanel(menu, c);
     BuildGameModePanel(menu, c);

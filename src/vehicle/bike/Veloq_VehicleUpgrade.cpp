@@ -95,6 +95,8 @@ void Veloq_VehicleUpgrade_Engine::Write(float value) {
     if (!bike) return;
     bike->curTorque = value;
     bike->powerGain = defaultValue() > 0.f ? value / defaultValue() : 1.f;
+    // The garage's engine bar reads the car controller's figure.
+    if (Drivo_CarControllerV3* car = Car()) car->maxEngineTorque = value;
 }
 
 float Veloq_VehicleUpgrade_Engine::Current() const {
