@@ -32,7 +32,6 @@ bool CarUpgradeItem::LevelAndCap(const Veloq_VehicleUpgrade_UpgradeManager& m, c
 }
 
 void CarUpgradeItem::RefreshUI() {
-    if (upgradeType == UpgradeType::NOS) return;
     const Cars* car = garage_upgrades::ShownCar();
     const Veloq_VehicleUpgrade_UpgradeManager* m = garage_upgrades::VisibleUpgrades();
     if (!car) return;
@@ -40,7 +39,8 @@ void CarUpgradeItem::RefreshUI() {
         case UpgradeType::Speed: upgradePrice = car->UpMaxSpeedPrice; break;
         case UpgradeType::Engine: upgradePrice = car->UpEnginePrice; break;
         case UpgradeType::Handling: upgradePrice = car->UpMaxHandlingPrice; break;
-        case UpgradeType::NOS: break;
+        // Refreshed like the others, so that its level and price show.
+        case UpgradeType::NOS: upgradePrice = car->UpMaxNOSPrice; break;
     }
     eng::Button* button = UpgradeBtn.get();
     if (eng::GameObject* priceObj = ButtonChild(button, 1)) {

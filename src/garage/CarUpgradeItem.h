@@ -5,7 +5,7 @@
 //   Speed    speedLevel     MaxUpMaxSpeed      UpMaxSpeedPrice
 //   Engine   engineLevel    MaxUpEngine        UpEnginePrice
 //   Handling handlingLevel  MaxUpMaxHandling   UpMaxHandlingPrice
-//   NOS      nosLevel       MaxUpMaxNOS        (not refreshed; UpMaxNOSPrice)
+//   NOS      nosLevel       MaxUpMaxNOS        UpMaxNOSPrice
 // At the cap the button is disabled and nothing is bought or charged.
 #pragma once
 

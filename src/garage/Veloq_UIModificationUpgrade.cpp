@@ -43,7 +43,9 @@ void Veloq_UIModificationUpgrade::Update() {
     eng::Image* bg = priceBackground_.get();
     eng::Text* label = priceLabel.get();
     const std::string text = fullyUpgraded_ ? kUpgradedText : std::to_string(upgradePrice);
-    if (bg && bg->gameObject()->activeSelf() == fullyUpgraded_) bg->gameObject()->SetActive(!fullyUpgraded_);
+    // Only the background's picture hides: the label inside it must still
+    // read "UPGRADED".
+    if (bg && bg->enabled() == fullyUpgraded_) bg->SetEnabled(!fullyUpgraded_);
     if (label && label->text() != text) label->SetText(text);
 }
 

@@ -156,7 +156,10 @@ TEST_F(UpgradeGarageTest, TheFiveStepButtonsReadUpgradedAtTheirLimitAndChargeNot
     Step();
     EXPECT_EQ(Upgrades()->brakeLevel, 5);
     EXPECT_EQ(TextOf("ModBrakePrice"), "UPGRADED");
-    EXPECT_FALSE(Shown("ModBrakePriceBg"));
+    const eng::Image* priceBg = Get<eng::Image>("ModBrakePriceBg");
+    ASSERT_NE(priceBg, nullptr);
+    EXPECT_FALSE(priceBg->enabled());
+    EXPECT_TRUE(Shown("ModBrakePrice"));
     EXPECT_EQ(TextOf("BrakeUpgradeLevel"), "5");
     EXPECT_EQ(Veloq_API::GetCurrency(), 1000 + 10000 - 5 * 300);
     const int coins = Veloq_API::GetCurrency();

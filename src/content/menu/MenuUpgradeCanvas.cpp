@@ -89,9 +89,7 @@ void ModButton(Veloq_ModHandler& mods, const std::string& stat, const char* capt
     eng::Image* priceBg = Card("Mod" + stat + "PriceBg", bg->transform(), Place{Centre, {}, {200.f, 64.f}},
                                Color{0.f, 0.f, 0.f, 0.35f});
     priceBg->SetRaycastTarget(false);
-    // The label sits beside its background, not in it: "UPGRADED" stays
-    // readable when the background hides.
-    upgrade->priceLabel = Label("Mod" + stat + "Price", bg->transform(), Place{Centre, {}, {210.f, 64.f}},
+    upgrade->priceLabel = Label("Mod" + stat + "Price", priceBg->transform(), Place{Centre, {}, {210.f, 64.f}},
                                 std::to_string(price), 32, TextAnchor::MiddleCenter, kCoin);
     upgrade->priceLabel->SetFontStyle(eng::FontStyle::Bold);
     button->onClick.AddListener(upgrade, [upgrade] { upgrade->OnClick(); });
