@@ -375,12 +375,17 @@ void BikeControl::UpdateWheel(int index, float& rpmSum, int& rpmCount) {
         side.stiffness = stiffness * SideGrip();
         c->SetSidewaysFriction(side);
     } else {
+        // The front keeps its tuned curves until an upgrade changes them.
         eng::WheelFrictionCurve fwd = c->forwardFriction();
-        fwd.stiffness = s.stiffness * BrakeGrip();
-        c->SetForwardFriction(fwd);
+        if (fwd.stiffness != s.stiffness * BrakeGrip()) {
+            fwd.stiffness = s.stiffness * BrakeGrip();
+            c->SetForwardFriction(fwd);
+        }
         eng::WheelFrictionCurve side = c->sidewaysFriction();
-        side.stiffness = s.stiffness * SideGrip();
-        c->SetSidewaysFriction(side);
+        if (side.stiffness != s.stiffness * SideGrip()) {
+            side.stiffness = s.stiffness * SideGrip();
+            c->SetSidewaysFriction(side);
+        }
     }
 
     // 5. Nitro.
@@ -475,8 +480,12 @@ void BikeControl::DriveWheel(WheelComponent& w, float driveTorque) {
     // Full lock up to a speed figure of maxSteerAngle, then falling as 1/speed.
     // The handling upgrade widens the narrowed lock, up to the full one.
     const float divisor = s.maxSteerAngle > 1.0f ? Mathf::Clamp(speed / s.maxSteerAngle, 1.0f, s.maxSteerAngle) : 1.0f;
-    const float lock = Mathf::Min(w.maxSteer, w.maxSteer / divisor * Mathf::Max(handlingGain, 0.0f));
-    c->SetSteerAngle(steer * lock);
+    if (handlingGain == 1.0f) {
+        c->SetSteerAngle(steer * w.maxSteer / divisor);
+    } else {
+        const float lock = Mathf::Min(w.maxSteer, w.maxSteer / divisor * Mathf::Max(handlingGain, 0.0f));
+        c->SetSteerAngle(steer * lock);
+    }
 }
 
 // --- gear changes ------------------------------------------------------------------
