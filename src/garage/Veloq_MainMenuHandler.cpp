@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "garage/CarUpgradePanel.h"
 #include "garage/CarRefitBtnItem.h"
 #include "garage/CarUIBtnItem.h"
 #include "profile/PrefKeys.h"
@@ -28,6 +29,7 @@
 #include "rewards/AdsUtil.h"
 #include "vehicle/Drivo.h"
 #include "vehicle/Drivo_CarControllerV3.h"
+#include "vehicle/bike/Veloq_ModApplier.h"
 
 namespace {
 
@@ -202,11 +204,24 @@ void Veloq_MainMenuHandler::SpawnCar() {
         if (spot) bike->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
     }
     currentCar_ = nullptr;
+    currentApplier_ = nullptr;
     if (eng::GameObject* shown = spawnedCar(carIndex_)) {
         shown->SetActive(true);
         currentCar_ = shown->GetComponent<Drivo_CarControllerV3>();
+        currentApplier_ = shown->GetComponent<Veloq_ModApplier>();
     }
     if (eng::Text* name = vehicleNameText.get()) name->SetText(car ? car->vehicleName : std::string());
+}
+
+Veloq_ModApplier* Veloq_MainMenuHandler::currentApplier() const { return currentApplier_.get(); }
+
+void Veloq_MainMenuHandler::RefreshUpgrades(bool open) {
+    eng::GameObject* info = CarinfoObj.get();
+    CarUpgradePanel* panel = info ? info->GetComponentInChildren<CarUpgradePanel>(true) : nullptr;
+    if (!panel) panel = eng::FindObjectOfType<CarUpgradePanel>(true);
+    if (!panel) return;
+    panel->RefreshUpgradeItems();
+    panel->HideOrOpenUpgradeBtn(open);
 }
 
 void Veloq_MainMenuHandler::SelectCar() {

@@ -57,6 +57,8 @@ class VerticalLayoutGroup;
 struct Cars;
 class CarRefitBtnItem;
 class CarUIBtnItem;
+class CarUpgradePanel;
+class Veloq_ModApplier;
 
 class Veloq_MainMenuHandler : public eng::Behaviour {
 public:
@@ -148,6 +150,8 @@ public:
     int degreeIndex() const { return degreeIndex_; }
     eng::GameObject* spawnedCar(int i) const;
     Drivo_CarControllerV3* currentCar() const { return currentCar_.get(); }
+    // Upgrade and cosmetic access of the bike on show.
+    Veloq_ModApplier* currentApplier() const;
     eng::AudioSource* menuSoundtrack() const { return menuSoundtrack_.get(); }
     const std::shared_ptr<eng::AsyncOperation>& sceneLoad() const { return sceneLoad_; }
     // Whether catalog entry i can be sold at all (see the header comment).
@@ -165,6 +169,9 @@ private:
     void CheckCatalog();
     void CreateCars();
     void UnlockRefresh(int bought);
+    // The car information view's upgrade panel: refreshed, its buttons shown
+    // or hidden, on every bike switch and purchase.
+    void RefreshUpgrades(bool open);
     void ShowPurchase(const Cars& car, int i);
     void HidePurchase();
     void ShowLoading();
@@ -175,6 +182,7 @@ private:
     std::vector<eng::Ref<eng::GameObject>> spawnedCars_;
     std::vector<bool> sound_;
     eng::Ref<Drivo_CarControllerV3> currentCar_;
+    eng::Ref<Veloq_ModApplier> currentApplier_;
     std::shared_ptr<eng::AsyncOperation> sceneLoad_;
     eng::Ref<eng::AudioSource> menuSoundtrack_;
     int degreeIndex_ = 0;

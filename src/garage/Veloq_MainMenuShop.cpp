@@ -114,6 +114,7 @@ void Veloq_MainMenuHandler::OnClickSwitchCar(int i) {
             next->SetInteractable(true);
         }
         Show(CarinfoObj, true);
+        RefreshUpgrades(true);
         SelectCar();
         HidePurchase();
         Show(ImageLock, false);
@@ -124,6 +125,7 @@ void Veloq_MainMenuHandler::OnClickSwitchCar(int i) {
         }
         // The owned bike's info gives way to the price.
         Show(CarinfoObj, false);
+        RefreshUpgrades(false);
         ShowPurchase(*car, i);
     }
 }
@@ -212,6 +214,7 @@ void Veloq_MainMenuHandler::UnlockRefresh(int bought) {
     Show(CarinfoObj, true);
     HidePurchase();
     SpawnCar();
+    RefreshUpgrades(true);
     if (eng::Button* next = NextBtn.get()) {
         if (auto* img = next->GetComponent<eng::Image>()) img->SetSprite(NextBtnBgs[1]);
         next->SetInteractable(true);
@@ -315,6 +318,7 @@ void Veloq_MainMenuHandler::OnClickRefitCar(int i) {
         }
     }
     SelectCar();
+    RefreshUpgrades(true);
 }
 
 void Veloq_MainMenuHandler::CloseCarRefitPanel() {

@@ -27,6 +27,7 @@
 #include "vehicle/Drivo_CarControllerV3.h"
 #include "vehicle/bike/BikeAnimation.h"
 #include "vehicle/bike/BikeControl.h"
+#include "vehicle/bike/Veloq_VehicleUpgrade.h"
 
 namespace {
 const Veloq_SkorvaneProperties* Props() { return Veloq_SkorvaneProperties::Instance(); }
@@ -63,8 +64,7 @@ void Veloq_PlayerHandler::Awake() {
         body->SetDrag(0.f);
         body->SetAngularDrag(0.1f);
     }
-    // The garage's upgrade components take their ceilings from here once a
-    // vehicle carries them; a vehicle without them skips this.
+    HandOutCeilings();
     for (auto* nos : {NosParticle1.get(), NosParticle2.get(), NosParticle3.get()}) {
         if (nos) nos->Stop();
     }
@@ -73,6 +73,22 @@ void Veloq_PlayerHandler::Awake() {
     }
     halfwayBonusGiven = false;
     RegisterCall("Win", [this] { Win(); });
+}
+
+void Veloq_PlayerHandler::HandOutCeilings() {
+    // A vehicle without one of the components skips it.
+    auto ceiling = [this](auto* component, float& field) {
+        if (!component) return;
+        if (ceilingsAuthored) {
+            component->SetUpperValue(field);
+        } else {
+            field = component->upperValue();
+        }
+    };
+    ceiling(GetComponentInChildren<Veloq_VehicleUpgrade_Engine>(true), maxEngineTorque);
+    ceiling(GetComponentInChildren<Veloq_VehicleUpgrade_Brake>(true), maxBrakeTorque);
+    ceiling(GetComponentInChildren<Veloq_VehicleUpgrade_Handling>(true), maxHandlingStrength);
+    ceiling(GetComponentInChildren<Veloq_VehicleUpgrade_Speed>(true), maxSpeed);
 }
 
 void Veloq_PlayerHandler::OnEnable() {

@@ -51,6 +51,13 @@ public:
     float maxBrakeTorque = 2000.f;
     float maxHandlingStrength = 0.1f;
     float maxSpeed = 360.f;
+    // Whether the four ceilings above were authored for this vehicle. The
+    // race fits the handler onto a bike whose template already gave its
+    // upgrade components their upper values (from the bike's tuning file);
+    // then the handler takes those as its ceilings, so that a level reaches
+    // the same figure in the garage and in the race. Authored ceilings are
+    // handed to the components instead.
+    bool ceilingsAuthored = false;
     eng::Ref<eng::ParticleSystem> NosParticle1, NosParticle2, NosParticle3;
     eng::Ref<BikeAnimation> m_bikeAnimation;
     eng::Ref<eng::Transform> headCollisionArea;
@@ -129,4 +136,5 @@ private:
     void PutBackOnRoad();
     void SetControlAndEngine(bool on);
     float BikeSpeed() const;
+    void HandOutCeilings();
 };

@@ -57,6 +57,17 @@ TEST_F(MenuScreenshotTest, TheMenuShopAndPopupAreDrawn) {
     Click("UnLockBtn");
     window.Step(1.f / 60.f);
     shoot("menu_popup.png");
+
+    // The upgrade screen over the showroom, one engine step bought.
+    Run(3.2f);
+    Click("ShopBackButton");
+    Click("GarageButton");
+    Click("UpgradesButton");
+    Veloq_API::AddCurrency(5000);
+    Click("EngineUpgradeBtn");
+    Click("ModBrakeButton");
+    for (int i = 0; i < 30; ++i) window.Step(1.f / 60.f);
+    shoot("menu_upgrades.png");
 }
 
 TEST_F(MenuScreenshotTest, TheRefitScreenShowsACustomisedBike) {

@@ -594,6 +594,7 @@ eng::GameObject* BuildMenuCanvas(Veloq_MainMenuHandler& menu) {
     BuildShop(menu, c);
     BuildRefit(menu, c);
     BuildRefitCosmetics(menu, menu.RefitPanel.get());
+    BuildUpgradePanel(menu, c);
     BuildModeSelect(menu, c);
     BuildLevelPanel(menu, c);
     BuildGameModePanel(menu, c);

@@ -28,6 +28,7 @@
 
 namespace eng {
 class GameObject;
+class Transform;
 }
 
 class Veloq_MainMenuHandler;
@@ -52,6 +53,10 @@ Veloq_MainMenuHandler* BuildMenuScene();
 // The menu canvas alone (BuildMenuScene uses it); the handler's references
 // are filled in. The canvas root is returned active.
 eng::GameObject* BuildMenuCanvas(Veloq_MainMenuHandler& menu);
+
+// The garage's upgrade screen, opened from the refit panel (which must be
+// built first).
+void BuildUpgradePanel(Veloq_MainMenuHandler& menu, eng::Transform* canvas);
 
 // The shop list item template (registered by BuildMenuScene).
 void RegisterShopItemTemplate();

@@ -31,6 +31,9 @@
 #include "vehicle/Drivo_Light.h"
 #include "vehicle/bike/BikeAnimation.h"
 #include "vehicle/bike/BikeControl.h"
+#include "vehicle/bike/Veloq_ModApplier.h"
+#include "vehicle/bike/Veloq_VehicleUpgrade.h"
+#include "vehicle/bike/Veloq_VehicleUpgrade_UpgradeManager.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -264,6 +267,17 @@ GameObject* BuildWheelEffect() {
     return go;
 }
 
+void AddUpgrades(GameObject* bike, const BikeTuning::Upgrades& ceilings) {
+    auto* manager = Child(bike->transform(), "UpgradeManager", Vector3::zero())
+                        ->AddComponent<Veloq_VehicleUpgrade_UpgradeManager>();
+    manager->SetUp();
+    if (auto* c = manager->engine.get()) c->SetUpperValue(ceilings.maxEngine);
+    if (auto* c = manager->brake.get()) c->SetUpperValue(ceilings.maxBrake);
+    if (auto* c = manager->handling.get()) c->SetUpperValue(ceilings.maxHandling);
+    if (auto* c = manager->speed.get()) c->SetUpperValue(ceilings.maxSpeed);
+    bike->AddComponent<Veloq_ModApplier>();
+}
+
 GameObject* BuildBike(const std::string& templateName) {
     BikeClips::Register();
     const BikeTuning& tune = BikeTuning::For(templateName);
@@ -437,6 +451,10 @@ GameObject* BuildBike(const std::string& templateName) {
     car->COM = com->transform();
     car->maxspeed = s.LimitForwardSpeed;
     car->brakeTorque = s.brakePower;
+
+    // The garage's upgrades: the manager's five level components with the
+    // tuning's upper values, and the access point the garage reaches them by.
+    AddUpgrades(bike, tune.upgrades);
 
     // The static parts of the body, and of the handlebar, drawn as one mesh
     // per material. What moves on its own stays as it is: the handlebar

@@ -170,6 +170,10 @@ std::unique_ptr<BikeTuning> BikeTuning::FromJson(eng::AssetReader& r) {
     ReadRanged(r, kWheelWeight, t->wheel.Weight);
     ReadRanged(r, kSuspension, t->wheel.Distance);
     ReadSetting(r, t->setting);
+    ReadRanged(r, {"maxEngine", 0.0f, 5000.0f}, t->upgrades.maxEngine);
+    ReadRanged(r, {"maxBrake", 0.0f, 1.0e5f}, t->upgrades.maxBrake);
+    ReadRanged(r, {"maxHandling", 0.0f, 10.0f}, t->upgrades.maxHandling);
+    ReadRanged(r, {"maxSpeed", 0.0f, 1000.0f}, t->upgrades.maxSpeed);
     if (r.Has("hitGround")) {
         t->grounds.clear();
         r.Records("hitGround", [&](eng::AssetReader& item) {

@@ -44,6 +44,16 @@ public:
     BikeSetting setting;
     std::vector<Ground> grounds;
 
+    // The upper values of the garage's upgrades (the value a level component
+    // reaches at the top of its range). A value below the bike's own figure
+    // is kept as authored and upgrades nothing (the component logs it).
+    struct Upgrades {
+        float maxEngine = 750.0f;    // drive torque, against bikePower
+        float maxBrake = 4000.0f;    // brake torque, against brakePower
+        float maxHandling = 0.4f;    // steer-helper strength, against 0.1
+        float maxSpeed = 280.0f;     // forward limiter, against LimitForwardSpeed
+    } upgrades;
+
     // The shared tuning of a template (loaded on first use, and again once
     // the asset root changes; the stock tuning, with a warning, when its
     // file is missing or broken).

@@ -68,6 +68,19 @@ eng::GameObject* BikeControl::wheelParticle(int slot) const {
 
 float BikeControl::SceneTime() const { return eng::Time::timeSinceLevelLoad(); }
 
+float BikeControl::SideGrip() const {
+    // Half of the handling gain goes to the tyres' side hold: a sharper bike
+    // that also stays planted through the lane change.
+    return 1.0f + 0.5f * (Mathf::Max(handlingGain, 0.0f) - 1.0f);
+}
+
+float BikeControl::BrakeGrip() const {
+    // The brake upgrade bites through the tyres: the tuned brake torque
+    // already locks a wheel, so more of it would only skid. While braking
+    // the tyres hold the road harder along the wheel instead.
+    return accel_ < 0.0f ? Mathf::Max(brakeGain, 0.0f) : 1.0f;
+}
+
 bool BikeControl::RollingForwards() const {
     const eng::Rigidbody* rb = rigidBody_.get();
     return rb && Vector3::Dot(rb->velocity(), transform()->forward()) > kRollingForwardsSpeed;
@@ -356,11 +369,23 @@ void BikeControl::UpdateWheel(int index, float& rpmSum, int& rpmCount) {
     if (rear) {
         const float stiffness = s.stiffness / Mathf::Max(slipBrakeFactor_, kMinSlipBrakeFactor);
         eng::WheelFrictionCurve fwd = c->forwardFriction();
-        fwd.stiffness = stiffness;
+        fwd.stiffness = stiffness * BrakeGrip();
         c->SetForwardFriction(fwd);
         eng::WheelFrictionCurve side = c->sidewaysFriction();
-        side.stiffness = stiffness;
+        side.stiffness = stiffness * SideGrip();
         c->SetSidewaysFriction(side);
+    } else {
+        // The front keeps its tuned curves until an upgrade changes them.
+        eng::WheelFrictionCurve fwd = c->forwardFriction();
+        if (fwd.stiffness != s.stiffness * BrakeGrip()) {
+            fwd.stiffness = s.stiffness * BrakeGrip();
+            c->SetForwardFriction(fwd);
+        }
+        eng::WheelFrictionCurve side = c->sidewaysFriction();
+        if (side.stiffness != s.stiffness * SideGrip()) {
+            side.stiffness = s.stiffness * SideGrip();
+            c->SetSidewaysFriction(side);
+        }
     }
 
     // 5. Nitro.
@@ -453,8 +478,14 @@ void BikeControl::DriveWheel(WheelComponent& w, float driveTorque) {
         c->SetMotorTorque(torque);
     }
     // Full lock up to a speed figure of maxSteerAngle, then falling as 1/speed.
+    // The handling upgrade widens the narrowed lock, up to the full one.
     const float divisor = s.maxSteerAngle > 1.0f ? Mathf::Clamp(speed / s.maxSteerAngle, 1.0f, s.maxSteerAngle) : 1.0f;
-    c->SetSteerAngle(steer * w.maxSteer / divisor);
+    if (handlingGain == 1.0f) {
+        c->SetSteerAngle(steer * w.maxSteer / divisor);
+    } else {
+        const float lock = Mathf::Min(w.maxSteer, w.maxSteer / divisor * Mathf::Max(handlingGain, 0.0f));
+        c->SetSteerAngle(steer * lock);
+    }
 }
 
 // --- gear changes ------------------------------------------------------------------

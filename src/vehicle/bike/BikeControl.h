@@ -105,6 +105,14 @@ public:
     float steer2 = 0.0f;
     float curTorque = 100.0f;
     float powerShift = 100.0f;
+    // Set by the garage's upgrades (Veloq_VehicleUpgrade.h). powerGain scales
+    // bikePower and shiftPower; handlingGain scales how far the front wheel
+    // steers once speed narrows the lock (never past maxSteerAngle) and how
+    // firmly the tyres hold sideways; brakeGain scales how hard the tyres
+    // hold along the wheel while braking. 1 rides as tuned.
+    float powerGain = 1.0f;
+    float handlingGain = 1.0f;
+    float brakeGain = 1.0f;
     bool shift = false;
     float speed = 0.0f;
     int currentGear = 0;
@@ -169,6 +177,8 @@ private:
     void SetCenterOfMass(const eng::Vector3& local);
     float SceneTime() const;
     bool RollingForwards() const;
+    float SideGrip() const;
+    float BrakeGrip() const;
 
     std::array<WheelComponent, 2> wheels_{};
     eng::Ref<eng::Rigidbody> rigidBody_;

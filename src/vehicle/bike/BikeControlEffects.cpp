@@ -39,7 +39,7 @@ void BikeControl::UpdateNitro(float dt) {
             n->SetVolume(n->volume() + (1.0f - n->volume()) * Mathf::Clamp(dt * 10.0f, 0.0f, 1.0f));
             if (!n->isPlaying()) n->Play();
         }
-        curTorque = powerShift > 0.0f ? s.shiftPower : s.bikePower;
+        curTorque = (powerShift > 0.0f ? s.shiftPower : s.bikePower) * powerGain;
     } else {
         nitroOn_ = false;
         if (n) {
@@ -47,7 +47,7 @@ void BikeControl::UpdateNitro(float dt) {
             if (n->volume() <= 0.0f && n->isPlaying()) n->Stop();
         }
         powerShift = Mathf::MoveTowards(powerShift, 100.0f, 5.0f * dt);
-        curTorque = s.bikePower;
+        curTorque = s.bikePower * powerGain;
     }
 }
 
