@@ -7,6 +7,7 @@
 
 #include "app/BikePictures.h"
 #include "app/GameScenes.h"
+#include "camera/Veloq_CarCamera.h"
 #include "content/menu/MenuPilot.h"
 #include "content/race/AutopilotRider.h"
 #include "content/race/RaceScenes.h"
@@ -14,6 +15,7 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/audio_openal/OpenALInstall.h"
 #include "engine/core/Application.h"
+#include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -142,6 +144,11 @@ void WindowedGame::PrepareScene(int buildIndex) {
         return;
     }
     if (!race_content::FindRaceScene(buildIndex)) return;
+    if (options_.firstPerson) {
+        // As the change-camera key does; a race on the chase camera has no
+        // first-person view and keeps its own.
+        if (auto* camera = eng::FindObjectOfType<Veloq_CarCamera>()) camera->ChangeCamera();
+    }
     if (options_.seed) {
         if (Veloq_RoadPooling* roads = Veloq_RoadPooling::Instance()) roads->SeedBendRandom(*options_.seed);
     }
