@@ -7,6 +7,7 @@
 
 #include "app/BikePictures.h"
 #include "app/GameScenes.h"
+#include "app/ScenePictures.h"
 #include "camera/Veloq_CarCamera.h"
 #include "content/menu/MenuPilot.h"
 #include "content/race/AutopilotRider.h"
@@ -203,6 +204,7 @@ int WindowedGame::Run() {
     if (eng::GlRenderer* renderer = driver_->renderer()) {
         const int pictures = BikePictures::RegisterAll(*renderer);
         eng::Debug::Log("Windowed game: " + std::to_string(pictures) + " bike pictures drawn");
+        ScenePictures::RegisterAll(*renderer);
     }
     if (options_.seed) eng::Random::InitState(*options_.seed);
     eng::Prefs::SetInt(PrefKeys::SelectedModeIndex, static_cast<int>(options_.mode));
