@@ -38,6 +38,11 @@ std::string HelpText() {
            "                       the menu by the result panel's MENU button\n"
            "  --races N            with --from-boot: that many races, one summary line each,\n"
            "                       then a line with the balances and what was bought (default 1)\n"
+           "  --spin-wheel         with --from-boot: first open the prize wheel by its door and\n"
+           "                       spin it (a free spin, else a rewarded ad); the last line\n"
+           "                       tells the sector, its prize and the balance changes\n"
+           "  --camera C           the race camera for this run: chase, tps or fps (the gameplay\n"
+           "                       camera's third- or first-person view); nothing is stored\n"
            "  --mode M             OneWay, TwoWay, TimeAttack or Bomb (default: the stored choice)\n"
            "  --level N            level 0 to 199 (default: the stored level)\n"
            "  --car N              catalog index of the bike (default: the stored choice)\n"
@@ -128,6 +133,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             (isLevel ? o.level : o.car) = static_cast<int>(*n);
+        } else if (a == "--spin-wheel") {
+            o.spinWheel = true;
+        } else if (a == "--camera") {
+            auto* v = value("--camera");
+            if (!v) return std::nullopt;
+            if (*v == "chase") o.camera = Options::Camera::Chase;
+            else if (*v == "tps") o.camera = Options::Camera::ThirdPerson;
+            else if (*v == "fps") o.camera = Options::Camera::FirstPerson;
+            else {
+                error = "--camera takes chase, tps or fps";
+                return std::nullopt;
+            }
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--no-autopilot") {
@@ -224,6 +241,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         }
     } else if (o.races != 1) {
         error = "--races counts the races of a --from-boot run";
+        return std::nullopt;
+    } else if (o.spinWheel) {
+        error = "--spin-wheel is a step of a --from-boot run";
         return std::nullopt;
     }
     if (o.headless && !o.screenshot.empty()) {

@@ -25,6 +25,12 @@ struct Options {
     std::optional<std::string> mode;  // "" = the stored choice
     std::optional<int> level;         // the stored level when not given
     std::optional<int> car;           // the stored bike when not given
+    // The race camera for this run, not stored: the chase camera, or the
+    // gameplay camera in its third- or first-person view.
+    enum class Camera { Stored, Chase, ThirdPerson, FirstPerson };
+    Camera camera = Camera::Stored;
+    // Headless --from-boot: spin the prize wheel on the first menu visit.
+    bool spinWheel = false;
     bool autopilot = true;            // headless runs ride themselves
     bool slow = false;
     // The autopilot's press on a result panel and its answer to a time-out.

@@ -23,6 +23,7 @@
 #include "profile/Veloq_PlayerCars.h"
 #include "race/Veloq_GamePlayHandler.h"
 #include "race/Veloq_PlayerHandler.h"
+#include "rewards/TurntablePanel.h"
 #include "world/Veloq_RoadPooling.h"
 
 namespace app {
@@ -87,7 +88,26 @@ private:
     std::function<void()> leaving_;
 };
 
+std::string PrizeJson(int sector) {
+    const TurntablePrize prize = TurntablePanel::PrizeOf(sector);
+    const char* kind = "nothing";
+    switch (prize.kind) {
+        case TurntablePrize::Kind::Coins: kind = "coins"; break;
+        case TurntablePrize::Kind::Diamonds: kind = "diamonds"; break;
+        case TurntablePrize::Kind::Spins: kind = "spins"; break;
+        case TurntablePrize::Kind::Nothing: break;
+    }
+    return "{\"kind\":" + Quote(kind) + ",\"amount\":" + eng::Format::Int(prize.amount) + "}";
+}
+
 }  // namespace
+
+std::string WheelJson(const MenuWheelSpin& w) {
+    if (!w.spun) return "{\"spun\":false,\"note\":" + Quote(w.note.empty() ? "the wheel was not reached" : w.note) + "}";
+    return "{\"spun\":true,\"sector\":" + eng::Format::Int(w.sector) + ",\"prize\":" + PrizeJson(w.sector) +
+           ",\"paidBy\":" + Quote(w.paidBy) + ",\"coins\":" + eng::Format::Int(w.coins) +
+           ",\"diamonds\":" + eng::Format::Int(w.diamonds) + ",\"spins\":" + eng::Format::Int(w.spins) + "}";
+}
 
 std::string RaceLineJson(const FromBootRace& race) {
     const std::string figures = race_content::SummaryJson(race.summary);
@@ -108,6 +128,7 @@ std::string ClosingLineJson(const FromBootSummary& s) {
     j += ",\"bought\":" + IntList(s.bought);
     j += ",\"menuVisits\":" + eng::Format::Int(s.menuVisits);
     j += ",\"frames\":" + eng::Format::Int(s.frames);
+    if (s.wheelAsked) j += ",\"wheel\":" + WheelJson(s.wheel);
     return j + "}";
 }
 
@@ -181,6 +202,7 @@ FromBootSummary RunFromBoot(const FromBootOptions& options, const std::function<
         if (where == Where::Menu) {
             if (MenuPilot* p = pilot.get()) {
                 summary.bought.insert(summary.bought.end(), p->bought.begin(), p->bought.end());
+                if (p->spinWheel) summary.wheel = p->wheel;
                 if (!p->note.empty()) bikeNote = p->note;
             }
             return;
@@ -217,6 +239,8 @@ FromBootSummary RunFromBoot(const FromBootOptions& options, const std::function<
             auto* made = eng::GameObject::Create("MenuPilot")->AddComponent<MenuPilot>();
             made->carIndex = options.carIndex;
             if (options.mode) made->modeIndex = static_cast<int>(*options.mode);
+            made->spinWheel = options.spinWheel && summary.menuVisits == 1;
+            summary.wheelAsked = options.spinWheel;
             pilot = made;
         } else if (const race_content::RaceSceneSetup* setup = race_content::FindRaceScene(index)) {
             where = Where::Race;

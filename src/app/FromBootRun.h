@@ -23,6 +23,11 @@
 // screen or the menu did not move on within its time (see `stuckAt`),
 // "stopped" when the game quit, "error" for refused options.
 //
+// With spinWheel the last line also carries "wheel": the sector won, its
+// entry in the prize table ("prize": kind and amount), how the spin was
+// paid, and the coin, diamond and free-spin changes read from the store;
+// or a "note" saying why the wheel was not spun.
+//
 // Call it outside a frame with the runtime set up as the game runs (the
 // preference store open, the asset root set, the scenes registered).
 #pragma once
@@ -33,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "content/menu/MenuPilot.h"
 #include "content/race/AutopilotRider.h"
 #include "content/race/HeadlessRace.h"
 #include "profile/SharedTypes.h"
@@ -47,6 +53,9 @@ struct FromBootOptions {
     std::optional<int> level;
     std::optional<uint32_t> seed;
     bool slow = false;
+    // On the first menu visit, spin the prize wheel through its door and
+    // spin buttons before anything else.
+    bool spinWheel = false;
     AutopilotRider::TimeOutChoice onTimeOut = AutopilotRider::TimeOutChoice::Wait;
     float frameSeconds = 1.f / 60.f;
     // Game seconds a race may run before the rider leaves it by the pause menu.
@@ -76,6 +85,8 @@ struct FromBootSummary {
     std::vector<int> bought;
     int menuVisits = 0;
     int frames = 0;
+    bool wheelAsked = false;
+    MenuWheelSpin wheel;
 };
 
 // Runs the game; `onRace` gets each race as it ends.
@@ -84,5 +95,6 @@ FromBootSummary RunFromBoot(const FromBootOptions& options,
 
 std::string RaceLineJson(const FromBootRace& race);
 std::string ClosingLineJson(const FromBootSummary& summary);
+std::string WheelJson(const MenuWheelSpin& wheel);
 
 }  // namespace app

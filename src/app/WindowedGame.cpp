@@ -7,6 +7,8 @@
 
 #include "app/BikePictures.h"
 #include "app/GameScenes.h"
+#include "app/ScenePictures.h"
+#include "camera/Veloq_CarCamera.h"
 #include "content/menu/MenuPilot.h"
 #include "content/race/AutopilotRider.h"
 #include "content/race/RaceScenes.h"
@@ -14,6 +16,7 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/audio_openal/OpenALInstall.h"
 #include "engine/core/Application.h"
+#include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -142,6 +145,11 @@ void WindowedGame::PrepareScene(int buildIndex) {
         return;
     }
     if (!race_content::FindRaceScene(buildIndex)) return;
+    if (options_.firstPerson) {
+        // As the change-camera key does; a race on the chase camera has no
+        // first-person view and keeps its own.
+        if (auto* camera = eng::FindObjectOfType<Veloq_CarCamera>()) camera->ChangeCamera();
+    }
     if (options_.seed) {
         if (Veloq_RoadPooling* roads = Veloq_RoadPooling::Instance()) roads->SeedBendRandom(*options_.seed);
     }
@@ -196,6 +204,7 @@ int WindowedGame::Run() {
     if (eng::GlRenderer* renderer = driver_->renderer()) {
         const int pictures = BikePictures::RegisterAll(*renderer);
         eng::Debug::Log("Windowed game: " + std::to_string(pictures) + " bike pictures drawn");
+        ScenePictures::RegisterAll(*renderer);
     }
     if (options_.seed) eng::Random::InitState(*options_.seed);
     eng::Prefs::SetInt(PrefKeys::SelectedModeIndex, static_cast<int>(options_.mode));

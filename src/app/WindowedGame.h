@@ -66,6 +66,9 @@ struct WindowedGameOptions {
     std::string screenshotPath;
     int frames = 300;
     bool showFps = false;
+    // Races open in the gameplay camera's first-person view (with
+    // --camera fps): the view toggle is flipped once as the race loads.
+    bool firstPerson = false;
 };
 
 class WindowedGame {

@@ -16,6 +16,7 @@
 #include "app/SoakRun.h"
 #include "app/WindowedGame.h"
 #include "content/race/HeadlessRace.h"
+#include "content/race/RaceScenes.h"
 #include "content/sounds/SynthesisedSounds.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Log.h"
@@ -109,6 +110,7 @@ int RunFromBoot(const app::Options& opt) {
     run.level = opt.level;
     run.seed = opt.seed;
     run.slow = opt.slow;
+    run.spinWheel = opt.spinWheel;
     run.onTimeOut = opt.onTimeOut;
     run.frameSeconds = opt.frameSeconds;
     if (opt.seconds > 0.f) run.raceSeconds = opt.seconds;
@@ -162,6 +164,7 @@ int RunWindowed(const app::Options& opt, const std::vector<std::string>& args) {
     w.onTimeOut = opt.onTimeOut;
     if (opt.seed) w.seed = *opt.seed;
     w.seconds = opt.seconds;
+    w.firstPerson = opt.camera == app::Options::Camera::FirstPerson;
 
     app::WindowedGame game(w);
     std::string why;
@@ -201,6 +204,14 @@ int main(int argc, char** argv) {
     // Before any content registers placeholder clips of its own.
     content::RegisterSynthesisedSounds();
     app::RegisterGameScenes();
+    switch (opt.camera) {
+        case app::Options::Camera::Stored: break;
+        case app::Options::Camera::Chase: race_content::SetRaceCameraForRun(PrefKeys::RaceCameraChase); break;
+        case app::Options::Camera::ThirdPerson:
+        case app::Options::Camera::FirstPerson:
+            race_content::SetRaceCameraForRun(PrefKeys::RaceCameraGameplay);
+            break;
+    }
 
     const int rc = opt.soakHours > 0.0 ? RunSoak(opt)
                    : opt.fromBoot      ? RunFromBoot(opt)

@@ -5,7 +5,9 @@
 // the ones stored in the profile file. And a race's way out lands on the
 // real menu, whose buttons work.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +33,7 @@
 #include "profile/PrefKeys.h"
 #include "profile/Veloq_API.h"
 #include "race/Veloq_GamePlayHandler.h"
+#include "rewards/TurntablePanel.h"
 
 namespace {
 
@@ -39,7 +42,8 @@ protected:
     void SetUp() override {
         apptest::GameWorldTest::SetUp();
         folder = std::filesystem::path(::testing::TempDir()) /
-                 ("from_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("from_boot_" + std::to_string(::getpid()) + "_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(eng::Prefs::OpenFile(ProfilePath()));
@@ -184,6 +188,79 @@ TEST_F(FromBootTest, ARacesMenuButtonLeadsToTheRealMenuWhoseButtonsWork) {
     ASSERT_TRUE(driver.RunUntil([] { return Veloq_GamePlayHandler::Instance() != nullptr; }, 600));
     driver.StepFrames(1);
     EXPECT_NE(eng::EventSystem::current(), nullptr) << "the race built behind the menu has an event system";
+}
+
+}  // namespace
+
+namespace {
+
+// The wheel spun through its door and spin buttons: the change in the
+// store's balances from the paid spin to the end of the reward display is
+// the prize table's entry for the sector the run reports, and nothing else
+// moves. With the door closed the wheel is not spun and the run says why.
+TEST_F(FromBootTest, TheWheelSpunFromTheMenuGrantsTheTablesPrizeForItsSector) {
+    struct Case {
+        const char* name;
+        int mileage;
+        int spins;
+        uint32_t seed;
+        bool spun;
+    };
+    const Case cases[] = {
+        {"200 km collected", 230, 0, 7, true},
+        {"free spins stored", 0, 2, 11, true},
+        {"another draw", 0, 1, 23, true},
+        {"the door closed", 120, 0, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Runtime::Get().Reset();
+        SetUp();
+        if (c.mileage) eng::Prefs::SetInt(PrefKeys::EndMileage, c.mileage);
+        if (c.spins) eng::Prefs::SetInt(PrefKeys::PrizeCount, c.spins);
+
+        app::FromBootOptions o;
+        o.seed = c.seed;
+        o.spinWheel = true;
+        o.raceSeconds = 20.f;
+        std::vector<std::string> firstRacePresses;
+        const app::FromBootSummary s =
+            app::RunFromBoot(o, [&](const app::FromBootRace& race) { firstRacePresses = race.menuPressed; });
+        const std::string closing = app::ClosingLineJson(s);
+        ASSERT_EQ(s.result, "done") << closing;
+        ASSERT_TRUE(s.wheelAsked);
+        EXPECT_NE(closing.find("\"wheel\":{"), std::string::npos) << closing;
+
+        const MenuWheelSpin& w = s.wheel;
+        if (!c.spun) {
+            EXPECT_FALSE(w.spun);
+            EXPECT_NE(w.note.find("120 of 200 km"), std::string::npos) << w.note;
+            EXPECT_EQ(s.coins, Veloq_MainMenuHandler::kGiftCoins + s.races[0].summary.coinsCredited);
+            EXPECT_EQ(s.diamonds, Veloq_MainMenuHandler::kGiftDiamonds);
+            continue;
+        }
+        ASSERT_TRUE(w.spun) << closing;
+        EXPECT_EQ(w.paidBy, "free spin");
+        ASSERT_GE(w.sector, 0);
+        ASSERT_LT(w.sector, TurntablePanel::SectorCount);
+        const TurntablePrize prize = TurntablePanel::PrizeOf(w.sector);
+        EXPECT_EQ(w.coins, prize.kind == TurntablePrize::Kind::Coins ? prize.amount : 0) << closing;
+        EXPECT_EQ(w.diamonds, prize.kind == TurntablePrize::Kind::Diamonds ? prize.amount : 0) << closing;
+        EXPECT_EQ(w.spins, prize.kind == TurntablePrize::Kind::Spins ? prize.amount : 0) << closing;
+        // Through the wheel's own buttons, before the race was started.
+        const std::vector<std::string> wheelPresses(firstRacePresses.begin(),
+                                                    firstRacePresses.begin() + std::min<size_t>(3, firstRacePresses.size()));
+        EXPECT_EQ(wheelPresses, (std::vector<std::string>{"TurntableButton", "SpinButton", "TurntableCloseButton"}));
+
+        // The store holds it: the gift, the prize and the race's credit;
+        // the spin used, the prize's spins added, the mileage used up.
+        ASSERT_TRUE(eng::Prefs::OpenFile(ProfilePath()));
+        EXPECT_EQ(eng::Prefs::GetInt(PrefKeys::Currency, -1),
+                  Veloq_MainMenuHandler::kGiftCoins + w.coins + s.races[0].summary.coinsCredited);
+        EXPECT_EQ(eng::Prefs::GetInt(PrefKeys::Diamond, -1), Veloq_MainMenuHandler::kGiftDiamonds + w.diamonds);
+        const int spinsHad = c.spins + (c.mileage >= 200 ? 1 : 0);
+        EXPECT_EQ(eng::Prefs::GetInt(PrefKeys::PrizeCount, -1), spinsHad - 1 + w.spins);
+    }
 }
 
 }  // namespace

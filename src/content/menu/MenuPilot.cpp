@@ -11,8 +11,10 @@
 #include "engine/ui/Text.h"
 #include "garage/Veloq_MainMenuHandler.h"
 #include "profile/PrefKeys.h"
+#include "profile/Veloq_API.h"
 #include "profile/Veloq_PlayerCars.h"
 #include "race/hud/UiKit.h"
+#include "rewards/TurntablePanel.h"
 
 namespace {
 
@@ -85,16 +87,55 @@ void MenuPilot::Update() {
             if (lastPress_ < 0.0) lastPress_ = now;  // the menu has just come up: read it first
             if (now - lastPress_ + 1e-9 < reactionSeconds) return;
             step = Step::Play;
-            if (!carIndex || *carIndex == menu->carIndex()) return;
-            const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
-            if (!catalog || !catalog->Car(*carIndex)) {
-                note = "there is no bike " + std::to_string(*carIndex) + " in the catalog";
-                eng::Debug::LogWarning("Menu pilot: " + note);
-                return;
+            if (carIndex && *carIndex != menu->carIndex()) {
+                const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
+                if (!catalog || !catalog->Car(*carIndex)) {
+                    note = "there is no bike " + std::to_string(*carIndex) + " in the catalog";
+                    eng::Debug::LogWarning("Menu pilot: " + note);
+                } else {
+                    step = Step::OpenShop;
+                }
             }
-            step = Step::OpenShop;
+            if (spinWheel) {
+                afterWheel_ = step;
+                step = Step::OpenWheel;
+            }
             return;
         }
+        case Step::OpenWheel:
+            if (!Usable("TurntableButton")) {
+                wheel.note = "the prize wheel's door is closed (" + TextOf("TurntableMileage") +
+                             " of 200 km and no free spin)";
+                eng::Debug::Log("Menu pilot: " + wheel.note);
+                AfterWheel();
+            } else if (Press("TurntableButton")) {
+                step = Step::SpinWheel;
+            }
+            return;
+        case Step::SpinWheel: {
+            TurntablePanel* panel = Wheel();
+            if (!panel || !Shown("TurntablePanel")) {
+                wheel.note = "the prize wheel did not open";
+                AfterWheel();
+                return;
+            }
+            if (!Usable("SpinButton")) return;
+            const bool free = eng::Prefs::GetInt(PrefKeys::PrizeCount, PrefKeys::PrizeCountDefault) > 0;
+            wheelFinish_ = panel->OnFinish.Subscribe([this](int sector) { wheel.sector = sector; });
+            if (!Press("SpinButton")) return;
+            wheel.paidBy = free ? "free spin" : "rewarded ad";
+            spinPressedAt_ = lastPress_;
+            adSeen_ = false;
+            coinsPaid_ = Veloq_API::GetCurrency();
+            diamondsPaid_ = Veloq_API::GetDiamond();
+            spinsPaid_ = eng::Prefs::GetInt(PrefKeys::PrizeCount, PrefKeys::PrizeCountDefault);
+            step = Step::WatchWheel;
+            return;
+        }
+        case Step::WatchWheel: WatchWheel(); return;
+        case Step::CloseWheel:
+            if (!Shown("TurntablePanel") || Press("TurntableCloseButton")) AfterWheel();
+            return;
         case Step::OpenShop:
             if (Press("ShopButton")) step = Step::WalkList;
             return;
@@ -185,4 +226,43 @@ void MenuPilot::Buy() {
         buyPressedAt_ = lastPress_;
         adSeen_ = false;
     }
+}
+
+TurntablePanel* MenuPilot::Wheel() const {
+    eng::GameObject* go = FindIn(root_.get(), "TurntablePanel");
+    return go ? go->GetComponent<TurntablePanel>() : nullptr;
+}
+
+void MenuPilot::AfterWheel() {
+    wheelFinish_.Reset();
+    step = afterWheel_;
+}
+
+void MenuPilot::WatchWheel() {
+    TurntablePanel* panel = Wheel();
+    if (!panel || !Shown("TurntablePanel")) {
+        wheel.note = "the prize wheel closed during the spin";
+        AfterWheel();
+        return;
+    }
+    const double now = eng::Time::unscaledTimeAsDouble();
+    if (wheel.sector < 0) {
+        // A spin paid by an ad begins once the ad has been watched; with
+        // no ad shown within adWaitSeconds the wheel stays still.
+        if (panel->CurState() == TurntableState::None && !adSeen_ && now - spinPressedAt_ + 1e-9 >= adWaitSeconds) {
+            wheel.note = "no rewarded ad came for the prize wheel";
+            eng::Debug::Log("Menu pilot: " + wheel.note);
+            step = Step::CloseWheel;
+        }
+        return;
+    }
+    // The prize is granted as the wheel settles; the display ends when the
+    // reward panel is gone and the spin button can be pressed again.
+    if (Shown("GetRewardPanel") || !Usable("SpinButton")) return;
+    wheel.spun = true;
+    wheel.coins = Veloq_API::GetCurrency() - coinsPaid_;
+    wheel.diamonds = Veloq_API::GetDiamond() - diamondsPaid_;
+    wheel.spins = eng::Prefs::GetInt(PrefKeys::PrizeCount, PrefKeys::PrizeCountDefault) - spinsPaid_;
+    eng::Debug::Log("Menu pilot: the prize wheel stopped on sector " + std::to_string(wheel.sector));
+    step = Step::CloseWheel;
 }

@@ -8,6 +8,14 @@
 // Its way through the menu, one press at a time, each at least
 // reactionSeconds of real time after the last and never while a full-screen
 // ad is on screen:
+//  0. the prize wheel (when `spinWheel` is set, on its first menu visit):
+//     "TurntableButton" (the door; closed while it shows under 200 km and
+//     no free spin is stored, which is noted in `wheel.note`), then
+//     "SpinButton" (a free spin when there is one, else a rewarded ad),
+//     waits until the reward display has ended and the spin button is
+//     usable again, and leaves by "TurntableCloseButton". The sector won
+//     and the balance changes from just after the spin was paid to the end
+//     of the display, read from the profile store, are kept in `wheel`;
 //  1. the bike (when `carIndex` is set and is not the bike on show):
 //     "ShopButton", then "NextButton" / "PrevButton" until the list stands
 //     on that bike; an owned bike is taken with "NextBtn" (SELECT); another
@@ -27,6 +35,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -37,9 +46,23 @@ namespace eng {
 class GameObject;
 }
 
+class TurntablePanel;
+
+// What one spin of the prize wheel did.
+struct MenuWheelSpin {
+    bool spun = false;      // a prize was drawn and its display ended
+    std::string paidBy;     // "free spin" or "rewarded ad"
+    int sector = -1;
+    // Store balances after the display minus those just after the spin was paid.
+    int coins = 0;
+    int diamonds = 0;
+    int spins = 0;
+    std::string note;       // why the wheel was not spun, if it was not
+};
+
 class MenuPilot final : public eng::Behaviour {
 public:
-    enum class Step { WaitForMenu, OpenShop, WalkList, Buying, LeaveShop, Play, ChooseMode, StartRace, Done };
+    enum class Step { WaitForMenu, OpenWheel, SpinWheel, WatchWheel, CloseWheel, OpenShop, WalkList, Buying, LeaveShop, Play, ChooseMode, StartRace, Done };
 
     // Presses of the purchase button for one bike before the pilot gives
     // up (a bike paid with ads needs one per ad).
@@ -50,6 +73,7 @@ public:
     // --- settings ---------------------------------------------------------
     std::optional<int> carIndex;
     std::optional<int> modeIndex;
+    bool spinWheel = false;
     float reactionSeconds = 0.4f;
     // Real seconds a rewarded ad asked for may take to come before the
     // purchase counts as failed.
@@ -60,6 +84,7 @@ public:
     std::vector<std::string> pressed;
     std::vector<int> bought;   // catalog indices bought on this visit
     std::string note;          // why the wanted bike was not taken, if it was not
+    MenuWheelSpin wheel;
 
     bool done() const { return step == Step::Done; }
 
@@ -74,10 +99,17 @@ private:
     void GiveUp(std::string why);
     void WalkList();
     void Buy();
+    void AfterWheel();
+    TurntablePanel* Wheel() const;
+    void WatchWheel();
 
     eng::Ref<eng::GameObject> root_;
     double lastPress_ = -1.0;
     double buyPressedAt_ = -1.0;
     int buyPresses_ = 0;
     bool adSeen_ = false;  // an ad was on screen since the last purchase press
+    Step afterWheel_ = Step::Play;
+    double spinPressedAt_ = -1.0;
+    int coinsPaid_ = 0, diamondsPaid_ = 0, spinsPaid_ = 0;
+    eng::Subscription wheelFinish_;
 };

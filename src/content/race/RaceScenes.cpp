@@ -10,6 +10,7 @@
 #include "content/race/RaceContent.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/core/SceneManager.h"
@@ -32,6 +33,9 @@
 namespace race_content {
 
 namespace {
+
+std::optional<int> cameraForRun_;
+const eng::ResetRegistration kResetCameraForRun{"race camera for the run", [] { cameraForRun_.reset(); }};
 
 using eng::Color;
 using eng::Vector3;
@@ -78,7 +82,8 @@ void BuildCamera(const RaceSceneSetup& setup, const Vector3& spawn) {
     cameraObject->AddComponent<eng::AudioListener>();
     // The player's choice of race camera; anything else stored reads as the
     // chase camera.
-    if (eng::Prefs::GetInt(PrefKeys::RaceCamera, PrefKeys::RaceCameraDefault) == PrefKeys::RaceCameraGameplay) {
+    const int chosen = cameraForRun_.value_or(eng::Prefs::GetInt(PrefKeys::RaceCamera, PrefKeys::RaceCameraDefault));
+    if (chosen == PrefKeys::RaceCameraGameplay) {
         // The near plane sits close: the first-person view looks out from
         // just in front of the rider's visor, over the handlebar.
         camera->nearClipPlane = 0.05f;
@@ -97,6 +102,8 @@ Mode StoredMode() {
 }
 
 }  // namespace
+
+void SetRaceCameraForRun(std::optional<int> choice) { cameraForRun_ = choice; }
 
 const std::vector<RaceSceneSetup>& RaceSceneSetups() {
     static const std::vector<RaceSceneSetup> setups = {

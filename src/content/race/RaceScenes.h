@@ -22,6 +22,7 @@
 // before it would make every level beyond the first unwinnable.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -63,6 +64,12 @@ const RaceSceneSetup* FindRaceScene(int buildIndex);
 
 // Registers the race scenes 2..10. Safe to call again.
 void RegisterRaceScenes();
+
+// The race camera for the races of this run in place of the stored
+// "RaceCamera" choice (PrefKeys::RaceCameraChase or RaceCameraGameplay; the
+// command line's --camera); nullopt goes back to the stored one. Nothing
+// is stored.
+void SetRaceCameraForRun(std::optional<int> choice);
 
 // Builds a race scene into the scene being loaded (the scene builders call
 // it; tests may call it directly in an empty scene).

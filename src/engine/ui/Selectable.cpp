@@ -121,13 +121,39 @@ bool Allows(Mode m, bool horizontal) {
 }
 }  // namespace
 
+namespace {
+// The neighbour a control names by hand in a direction, if it names one.
+Selectable* ExplicitNeighbour(const Selectable& s, Vector2 direction) {
+    const Selectable::Navigation& nav = s.navigation();
+    if (nav.mode != Selectable::Navigation::Mode::Explicit) return nullptr;
+    if (direction.x < 0.0f) return nav.selectOnLeft.get();
+    if (direction.x > 0.0f) return nav.selectOnRight.get();
+    if (direction.y > 0.0f) return nav.selectOnUp.get();
+    return nav.selectOnDown.get();
+}
+}  // namespace
+
 Selectable* Selectable::ExplicitOr(Selectable* set, Vector2 direction) const {
     if (!set || set->IsInteractable()) return set;
+    // A neighbour that is hidden or unusable now hands the move on along
+    // its own hand-set neighbours the same way (a purchase button hidden
+    // once the bike is bought passes Right on to the button beyond it).
+    // A hidden control's rectangle says nothing about where it would be,
+    // so this comes before any search by position.
+    {
+        std::vector<const Selectable*> seen{this, set};
+        for (Selectable* next = ExplicitNeighbour(*set, direction); next; next = ExplicitNeighbour(*next, direction)) {
+            if (std::find(seen.begin(), seen.end(), next) != seen.end()) break;
+            if (next->IsInteractable() && next->navigation_.mode != Navigation::Mode::None) return next;
+            seen.push_back(next);
+        }
+    }
     // The neighbour set by hand cannot be used now (an arrow greyed out at
     // the end of its range): the usable control nearest to it in its own
     // row (for up and down) or column (for left and right), so a move
     // lands on the row it was meant for; with none there, the nearest
     // usable one that way.
+    if (!set->gameObject()->activeInHierarchy()) return FindSelectable(direction);
     const Rect aim = set->rectTransform()->screenRect();
     const bool vertical = direction.y != 0.0f;
     const PanelFocus* scope = PanelFocus::ScopeOf(gameObject());

@@ -385,6 +385,42 @@ Raster ControlChoice(int choice) {
 
 }  // namespace
 
+// A player's head and shoulders on a round backdrop, in greys the image's
+// colour tints: 0 a man with short hair, 1 a woman with long hair.
+Raster Avatar(bool woman) {
+    Raster r(256, 256);
+    const Vector2 c = r.centre();
+    r.Paint(Circle(c, 126.f), 1.f, 0.32f);
+    auto inDisc = [d = Circle(c, 124.f)](const Raster::Distance& shape) {
+        return [=](Vector2 p) { return std::max(shape(p), d(p)); };
+    };
+    if (woman) {
+        // The hair behind the head, falling to the shoulders.
+        r.Paint(inDisc(RoundedBox({128.f, 118.f}, {62.f, 70.f}, 40.f)), 1.f, 0.42f);
+    }
+    // Shoulders and neck.
+    r.Paint(inDisc(RoundedBox({128.f, 10.f}, {92.f, 60.f}, 50.f)), 1.f, 0.72f, TopLight(90.f, 0.55f));
+    r.Paint(RoundedBox({128.f, 76.f}, {20.f, 22.f}, 8.f), 1.f, 0.86f);
+    // The face, lit from the top.
+    r.Paint(RoundedBox({128.f, 140.f}, {42.f, 52.f}, 40.f), 1.f, 1.f, TopLight(256.f, 0.78f));
+    // Hair on top: a short cap, or a fringe swept to one side.
+    if (woman) {
+        r.Paint([a = Circle({128.f, 168.f}, 50.f), cut = Circle({150.f, 128.f}, 46.f)](Vector2 p) {
+            return std::max(a(p), -cut(p));
+        }, 1.f, 0.42f);
+    } else {
+        r.Paint([a = Circle({128.f, 162.f}, 46.f), cut = RoundedBox({128.f, 130.f}, {50.f, 34.f}, 4.f)](Vector2 p) {
+            return std::max(a(p), -cut(p));
+        }, 1.f, 0.3f);
+    }
+    // Eyes and a smile.
+    r.Paint(Circle({112.f, 140.f}, 5.5f), 1.f, 0.15f);
+    r.Paint(Circle({144.f, 140.f}, 5.5f), 1.f, 0.15f);
+    r.Line({114.f, 112.f}, {128.f, 106.f}, 4.f, 1.f, 0.3f);
+    r.Line({128.f, 106.f}, {142.f, 112.f}, 4.f, 1.f, 0.3f);
+    return r;
+}
+
 void RegisterBuiltInSprites() {
     Add(SpriteNames::RoundedFallback, RoundedPanel(64, 18.f, 1.f), 22.f);
     Add("ui_panel", RoundedPanel(128, 28.f, 0.85f), 32.f);
@@ -407,6 +443,8 @@ void RegisterBuiltInSprites() {
     Add("ui_quality_mid", QualityBars(2));
     Add("ui_quality_high", QualityBars(3));
     for (int i = 0; i < 3; ++i) Add("ui_controls_" + std::to_string(i), ControlChoice(i));
+    Add("avatar_man", Avatar(false));
+    Add("avatar_woman", Avatar(true));
 }
 
 }  // namespace eng

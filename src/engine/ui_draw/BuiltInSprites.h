@@ -19,6 +19,7 @@
 //   ui_quality_low / _mid / _high   a pill with one, two or three bars lit
 //   ui_controls_0 / _1 / _2  the control choices, an icon at the left end
 //                            of a pill: keys, arrow buttons, the wheel
+//   avatar_man / avatar_woman   the player's head and shoulders on a disc
 //
 // Drawing is deterministic (the cracks have a fixed seed) and takes a few
 // milliseconds.

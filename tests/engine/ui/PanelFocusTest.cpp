@@ -112,3 +112,60 @@ TEST_F(PanelFocusTest, AGreyedOutNeighbourHandsTheMoveToItsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A neighbour set by hand that is hidden (the shop's purchase button once
+// the bike is owned) passes the move on to its own neighbour that way,
+// through any number of hidden ones, rather than to whatever lies nearest.
+TEST_F(PanelFocusTest, AHiddenNeighbourPassesTheMoveOnAlongItsOwnNeighbours) {
+    eng::GameObject* panel = Box("shop", {0, 0}, {1280, 720});
+    eng::Button* list = MakeButton("list", {200, 360}, {300, 500}, panel);
+    eng::Button* buy = MakeButton("buy", {700, 120}, {200, 80}, panel);
+    eng::Button* extra = MakeButton("extra", {900, 120}, {100, 80}, panel);
+    eng::Button* select = MakeButton("select", {1100, 120}, {200, 80}, panel);
+    eng::Button* tips = MakeButton("tips", {600, 420}, {80, 80}, panel);  // the nearest that way
+    (void)tips;
+    list->SetExplicitNavigation(nullptr, nullptr, nullptr, buy);
+    buy->SetExplicitNavigation(list, nullptr, list, extra);
+    extra->SetExplicitNavigation(list, nullptr, buy, select);
+    select->SetExplicitNavigation(list, nullptr, extra, nullptr);
+    panel->SetActive(false);
+    panel->AddComponent<eng::PanelFocus>()->firstSelected = list;
+    panel->SetActive(true);
+    Step();
+    ASSERT_EQ(Selected(), list->gameObject());
+
+    struct Case {
+        bool buyShown, extraShown, extraUsable;
+        eng::Button* lands;
+    };
+    const Case cases[] = {
+        {true, true, true, buy},
+        {false, true, true, extra},
+        {false, false, true, select},
+        {false, true, false, select},
+    };
+    for (const Case& c : cases) {
+        buy->gameObject()->SetActive(c.buyShown);
+        extra->gameObject()->SetActive(c.extraShown);
+        extra->SetInteractable(c.extraUsable);
+        list->Select();
+        in().TapKey(eng::KeyCode::RightArrow);
+        Step();
+        EXPECT_EQ(Selected(), c.lands->gameObject())
+            << "buy shown " << c.buyShown << ", extra shown " << c.extraShown << ", usable " << c.extraUsable;
+    }
+
+    // A ring of hidden neighbours ends in the search by position, not a loop.
+    buy->gameObject()->SetActive(false);
+    extra->gameObject()->SetActive(true);
+    extra->SetInteractable(true);
+    buy->SetExplicitNavigation(list, nullptr, list, buy);
+    list->Select();
+    in().TapKey(eng::KeyCode::RightArrow);
+    Step();
+    EXPECT_NE(Selected(), list->gameObject());
+}
+
+}  // namespace
