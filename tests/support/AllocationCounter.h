@@ -18,12 +18,17 @@
 // which kind of count a test gets).
 #pragma once
 
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VELOQ_ALLOCATION_COUNTER_NEW_ONLY 1
@@ -43,8 +48,65 @@ inline std::atomic<long> freed{0};
 inline bool CountsHere() {
     return armed.load(std::memory_order_relaxed) && pthread_equal(owner.load(std::memory_order_relaxed), pthread_self());
 }
+
+// The call stacks of the first counted allocations, so that a failing test
+// can say who allocated (Counting::Where()).
+inline constexpr int kTraces = 8;
+inline constexpr int kTraceDepth = 12;
+inline void* traces[kTraces][kTraceDepth];
+inline int traceDepths[kTraces];
+inline std::atomic<int> traced{0};
+inline thread_local bool tracing = false;
+
+inline void Trace() {
+    const int slot = traced.load(std::memory_order_relaxed);
+    if (slot >= kTraces || tracing) return;
+    tracing = true;  // backtrace may allocate the first time it runs
+    traced.store(slot + 1, std::memory_order_relaxed);
+    traceDepths[slot] = backtrace(traces[slot], kTraceDepth);
+    tracing = false;
+}
+
+// Libraries that allocate on their own where nothing can be done about it
+// are named, each with the reason, instead of widening the count: an
+// allocation with an excused function on its call stack is counted apart.
+struct Excuse {
+    const char* function;  // exported name, as dladdr reports it
+    const char* reason;
+};
+inline constexpr int kMaxExcuses = 8;
+inline const Excuse* excuses[kMaxExcuses];
+inline std::atomic<int> excuseCount{0};
+inline std::atomic<long> excused{0};
+
+inline bool Excused() {
+    const int n = excuseCount.load(std::memory_order_relaxed);
+    if (n == 0) return false;
+    void* frames[24];
+    tracing = true;
+    const int depth = backtrace(frames, 24);
+    tracing = false;
+    for (int f = 1; f < depth; ++f) {
+        Dl_info info{};
+        if (!dladdr(frames[f], &info) || !info.dli_sname) continue;
+        for (int e = 0; e < n; ++e) {
+            const char* a = info.dli_sname;
+            const char* b = excuses[e]->function;
+            while (*a && *a == *b) ++a, ++b;
+            if (*a == *b) return true;
+        }
+    }
+    return false;
+}
+
 inline void Made() {
-    if (CountsHere()) made.fetch_add(1, std::memory_order_relaxed);
+    if (!CountsHere() || tracing) return;
+    if (Excused()) {
+        excused.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    made.fetch_add(1, std::memory_order_relaxed);
+    Trace();
 }
 inline void Freed(void* p) {
     if (p && CountsHere()) freed.fetch_add(1, std::memory_order_relaxed);
@@ -62,17 +124,64 @@ constexpr bool mallocCounted() {
 // Counts the allocations made while it lives.
 class Counting {
 public:
+    // The excuses (which must outlive the count) apply while it lives.
+    template <size_t N>
+    explicit Counting(const Excuse (&list)[N]) : Counting() {
+        static_assert(N <= kMaxExcuses);
+        for (size_t i = 0; i < N; ++i) excuses[i] = &list[i];
+        excuseCount.store(static_cast<int>(N));
+    }
     Counting() {
         made.store(0);
         freed.store(0);
+        excused.store(0);
+        traced.store(0);
         owner.store(pthread_self());
         armed.store(true);
     }
-    ~Counting() { armed.store(false); }
+    ~Counting() {
+        armed.store(false);
+        excuseCount.store(0);
+    }
     Counting(const Counting&) = delete;
     Counting& operator=(const Counting&) = delete;
     long allocations() const { return made.load(); }
     long frees() const { return freed.load(); }
+    // Allocations made under an excused function (not in allocations()).
+    long excusedAllocations() const { return excused.load(); }
+
+    // Ends the count and returns the call stacks of the first allocations
+    // counted, one line each, innermost function first. Functions the
+    // binary does not export show as module+offset (for addr2line).
+    std::string Where() {
+        armed.store(false);
+        std::string out;
+        for (int i = 0; i < traced.load() && i < kTraces; ++i) {
+            out += "allocation " + std::to_string(i + 1) + ":";
+            for (int f = 1; f < traceDepths[i]; ++f) out += " <- " + Name(traces[i][f]);
+            out += "\n";
+        }
+        return out;
+    }
+
+private:
+    static std::string Name(void* address) {
+        Dl_info info{};
+        if (!dladdr(address, &info)) return "?";
+        if (!info.dli_sname) {
+            const auto offset = reinterpret_cast<const char*>(address) - static_cast<const char*>(info.dli_fbase);
+            std::string module = info.dli_fname ? info.dli_fname : "?";
+            module = module.substr(module.find_last_of('/') + 1);
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "+0x%lx", static_cast<unsigned long>(offset));
+            return module + hex;
+        }
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled ? demangled : info.dli_sname;
+        std::free(demangled);
+        return name.substr(0, 120);
+    }
 };
 
 }  // namespace allocation_counter

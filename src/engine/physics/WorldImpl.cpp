@@ -256,6 +256,7 @@ BodyData* WorldImpl::AddBody(Rigidbody& rb) {
     BodyData* raw = data.get();
     bodyStore_.push_back(std::move(data));
     bodies_.push_back(raw);
+    depthDirty_ = true;
     RebuildBody(*raw);
     attachDirty_ = true;
     jointsDirty_ = true;
