@@ -49,51 +49,90 @@ inline bool CountsHere() {
     return armed.load(std::memory_order_relaxed) && pthread_equal(owner.load(std::memory_order_relaxed), pthread_self());
 }
 
-// The call stacks of the first counted allocations, so that a failing test
-// can say who allocated (Counting::Where()).
-inline constexpr int kTraces = 8;
-inline constexpr int kTraceDepth = 12;
+// The distinct call stacks of the counted allocations (the first kTraces of
+// them, with how often each was seen), so that a failing test can say who
+// allocated (Counting::Where()).
+inline constexpr int kTraces = 12;
+inline constexpr int kTraceDepth = 20;
 inline void* traces[kTraces][kTraceDepth];
 inline int traceDepths[kTraces];
+inline long traceHits[kTraces];
 inline std::atomic<int> traced{0};
 inline thread_local bool tracing = false;
 
 inline void Trace() {
-    const int slot = traced.load(std::memory_order_relaxed);
-    if (slot >= kTraces || tracing) return;
+    if (tracing) return;
     tracing = true;  // backtrace may allocate the first time it runs
-    traced.store(slot + 1, std::memory_order_relaxed);
-    traceDepths[slot] = backtrace(traces[slot], kTraceDepth);
+    void* frames[kTraceDepth];
+    const int depth = backtrace(frames, kTraceDepth);
     tracing = false;
+    const int n = traced.load(std::memory_order_relaxed);
+    for (int i = 0; i < n; ++i) {
+        if (traceDepths[i] != depth) continue;
+        bool same = true;
+        for (int f = 0; f < depth && same; ++f) same = traces[i][f] == frames[f];
+        if (same) {
+            ++traceHits[i];
+            return;
+        }
+    }
+    if (n >= kTraces) return;
+    for (int f = 0; f < depth; ++f) traces[n][f] = frames[f];
+    traceDepths[n] = depth;
+    traceHits[n] = 1;
+    traced.store(n + 1, std::memory_order_relaxed);
 }
 
 // Libraries that allocate on their own where nothing can be done about it
 // are named, each with the reason, instead of widening the count: an
 // allocation with an excused function on its call stack is counted apart.
 struct Excuse {
-    const char* function;  // exported name, as dladdr reports it
+    const char* function;  // "cFunction" or "Class::Method"; the binary must export it
     const char* reason;
 };
-inline constexpr int kMaxExcuses = 8;
+inline constexpr int kMaxExcuses = 32;
 inline const Excuse* excuses[kMaxExcuses];
 inline std::atomic<int> excuseCount{0};
 inline std::atomic<long> excused{0};
 
+// Whether a symbol (mangled or plain) names the excused function: "f" is
+// a C function, "Class::Method" a C++ one (its parts appear in order).
+inline bool Names(const char* symbol, const char* function) {
+    const char* at = symbol;
+    const char* part = function;
+    while (*part) {
+        const char* end = part;
+        while (*end && *end != ':') ++end;
+        const size_t length = static_cast<size_t>(end - part);
+        const char* found = nullptr;
+        for (const char* p = at; *p; ++p) {
+            size_t k = 0;
+            while (k < length && p[k] == part[k]) ++k;
+            if (k == length) {
+                found = p;
+                break;
+            }
+        }
+        if (!found) return false;
+        at = found + length;
+        part = end;
+        while (*part == ':') ++part;
+    }
+    return true;
+}
+
 inline bool Excused() {
     const int n = excuseCount.load(std::memory_order_relaxed);
     if (n == 0) return false;
-    void* frames[24];
+    void* frames[32];
     tracing = true;
-    const int depth = backtrace(frames, 24);
+    const int depth = backtrace(frames, 32);
     tracing = false;
     for (int f = 1; f < depth; ++f) {
         Dl_info info{};
         if (!dladdr(frames[f], &info) || !info.dli_sname) continue;
         for (int e = 0; e < n; ++e) {
-            const char* a = info.dli_sname;
-            const char* b = excuses[e]->function;
-            while (*a && *a == *b) ++a, ++b;
-            if (*a == *b) return true;
+            if (Names(info.dli_sname, excuses[e]->function)) return true;
         }
     }
     return false;
@@ -150,14 +189,15 @@ public:
     // Allocations made under an excused function (not in allocations()).
     long excusedAllocations() const { return excused.load(); }
 
-    // Ends the count and returns the call stacks of the first allocations
-    // counted, one line each, innermost function first. Functions the
+    // Ends the count and returns the distinct call stacks of the first
+    // allocations counted, one line each with how often it was seen,
+    // innermost function first. Functions the
     // binary does not export show as module+offset (for addr2line).
     std::string Where() {
         armed.store(false);
         std::string out;
         for (int i = 0; i < traced.load() && i < kTraces; ++i) {
-            out += "allocation " + std::to_string(i + 1) + ":";
+            out += std::to_string(traceHits[i]) + " x";
             for (int f = 1; f < traceDepths[i]; ++f) out += " <- " + Name(traces[i][f]);
             out += "\n";
         }

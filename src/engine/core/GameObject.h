@@ -111,6 +111,20 @@ public:
         CollectInChildren(includeInactive, out);
         return out;
     }
+    // The same two into the caller's list (cleared first): a component that
+    // asks every frame keeps the list and allocates nothing.
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren(includeInactive, out);
+    }
     // Self first, then each parent up to the root.
     template <typename T>
     T* GetComponentInParent(bool includeInactive = false) const {

@@ -295,6 +295,7 @@ private:
     std::vector<BodyData*> bodies_;
     std::vector<std::unique_ptr<JointData>> jointStore_;
     std::vector<JointData*> joints_;  // parents' joints first
+    std::vector<ColliderData*> detachScratch_;  // RemoveBody's list, kept for its storage
     ContactTracker contacts_;
 
     uint32_t nextId_ = 1;

@@ -143,15 +143,23 @@ void RenderModule::RenderCameras() {
         }
         // Opaque queues front to back (early depth rejection), transparent
         // ones back to front (correct blending).
-        std::stable_sort(data.meshes.begin(), data.meshes.end(),
-                         [](const VisibleMesh& a, const VisibleMesh& b) {
-                             int qa = QueueOf(*a.renderer), qb = QueueOf(*b.renderer);
-                             if (qa != qb) return qa < qb;
-                             if (a.renderer->sortingOrder != b.renderer->sortingOrder)
-                                 return a.renderer->sortingOrder < b.renderer->sortingOrder;
-                             bool transparent = qa >= RenderQueue::Transparent;
-                             return transparent ? a.distance > b.distance : a.distance < b.distance;
-                         });
+        // A stable insertion sort: unlike std::stable_sort it needs no
+        // scratch buffer, and a few hundred renderers sort in microseconds.
+        const auto before = [](const VisibleMesh& a, const VisibleMesh& b) {
+            int qa = QueueOf(*a.renderer), qb = QueueOf(*b.renderer);
+            if (qa != qb) return qa < qb;
+            if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                return a.renderer->sortingOrder < b.renderer->sortingOrder;
+            bool transparent = qa >= RenderQueue::Transparent;
+            return transparent ? a.distance > b.distance : a.distance < b.distance;
+        };
+        for (size_t i = 1; i < data.meshes.size(); ++i) {
+            if (!before(data.meshes[i], data.meshes[i - 1])) continue;
+            const VisibleMesh item = data.meshes[i];
+            size_t j = i;
+            for (; j > 0 && before(item, data.meshes[j - 1]); --j) data.meshes[j] = data.meshes[j - 1];
+            data.meshes[j] = item;
+        }
 
         for (TrailRenderer* t : trails_) {
             if (!mask.Contains(t->gameObject()->layer())) continue;
