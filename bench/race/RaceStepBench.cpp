@@ -196,6 +196,7 @@ template <typename Body>
 void TimedFrames(benchmark::State& state, Body&& body) {
     long allocations = 0;
     double micros = 0.0;
+    allocation_counter::traceStacks.store(false);
     {
         allocation_counter::Counting counting;
         for (auto _ : state) {

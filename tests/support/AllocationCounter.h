@@ -59,6 +59,8 @@ inline int traceDepths[kTraces];
 inline long traceHits[kTraces];
 inline std::atomic<int> traced{0};
 inline thread_local bool tracing = false;
+// Off for benchmarks: walking the stack costs more than the allocation.
+inline std::atomic<bool> traceStacks{true};
 
 inline void Trace() {
     if (tracing) return;
@@ -145,7 +147,7 @@ inline void Made() {
         return;
     }
     made.fetch_add(1, std::memory_order_relaxed);
-    Trace();
+    if (traceStacks.load(std::memory_order_relaxed)) Trace();
 }
 inline void Freed(void* p) {
     if (p && CountsHere()) freed.fetch_add(1, std::memory_order_relaxed);
