@@ -11,8 +11,10 @@
 // Queries see the world as of the last physics step, plus whatever game code
 // moved since: with autoSyncTransforms() (on by default) a query first pushes
 // changed transforms to the physics world, so a ray cast right after a
-// teleport sees the new place. The scan only compares poses and costs about
-// a microsecond per hundred colliders.
+// teleport sees the new place. The scan reads only transforms whose change
+// version moved since the last look (Transform::changeVersion): static
+// colliders cost one comparison, and queries between two steps with nothing
+// moved cost one pass of comparisons.
 //
 // Triggers: QueryTriggerInteraction::UseGlobal reports triggers when
 // queriesHitTriggers() (default true); Ignore and Collide override it.
