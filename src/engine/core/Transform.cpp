@@ -21,6 +21,7 @@ Transform::~Transform() = default;
 void Transform::MarkDirty() {
     if (worldDirty_) return;
     ++changeVersion_;
+    ++changeCount_;
     worldDirty_ = true;
     inverseDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

@@ -305,6 +305,10 @@ private:
     float stepDt_ = 0.02f;
     bool attachDirty_ = true;
     bool depthDirty_ = true;  // a body came or went: sort again
+    // What the collider pass last saw (see SyncTransforms).
+    uint64_t seenMoves_ = ~uint64_t{0};
+    uint64_t seenLayerChanges_ = ~uint64_t{0};
+    size_t seenColliders_ = 0;
     bool jointsDirty_ = false;
     bool stepping_ = false;
     bool hasInterpolated_ = false;

@@ -93,7 +93,16 @@ void WorldImpl::SyncStructure() {
 void WorldImpl::SyncTransforms() {
     bool reparented = false;
     for (BodyData* b : bodies_) reparented |= SyncBodyTransform(*b);
-    for (ColliderData* c : colliders_) SyncCollider(*c);
+    // No transform moved and no layer changed anywhere since the last pass
+    // (new colliders are placed by the structure pass): nothing to look at.
+    const uint64_t moves = Transform::changeCount();
+    const uint64_t layers = GameObject::layerChangeCount();
+    if (moves != seenMoves_ || layers != seenLayerChanges_ || colliders_.size() != seenColliders_) {
+        for (ColliderData* c : colliders_) SyncCollider(*c);
+        seenMoves_ = moves;
+        seenLayerChanges_ = layers;
+        seenColliders_ = colliders_.size();
+    }
     if (reparented || depthDirty_) SortBodiesByDepth();
 }
 
