@@ -337,37 +337,17 @@ void WorldImpl::PlaceTransform(BodyData& b, float alpha) {
         }
     }
     Transform* t = b.owner->transform();
-    // The body's own move leaves the colliders it carries where they are
-    // relative to it: those that were up to date stay so. Their versions
-    // are read before the move and taken again after it, once their world
-    // values are current (see Transform::changeVersion).
-    const auto upToDate = [](const ColliderData* c) {
-        return c->shape && c->owner->transform()->changeVersion() == c->seenVersion;
-    };
-    const auto takeVersion = [](ColliderData* c) {
-        Transform* ct = c->owner->transform();
-        (void)ct->localToWorldMatrix();
-        c->seenVersion = ct->changeVersion();
-    };
-    uint64_t carriedUpToDate = 0;  // one bit per collider, the first 64 of each list
-    size_t bit = 0;
-    for (const ColliderData* c : b.children) carriedUpToDate |= static_cast<uint64_t>(upToDate(c)) << (bit++ & 63);
-    for (const ColliderData* c : b.triggers) carriedUpToDate |= static_cast<uint64_t>(upToDate(c)) << (bit++ & 63);
     const bool bodyUpToDate = t->changeVersion() == b.seenVersion;
     t->SetPositionAndRotation(pos, rot);
     // Read back what the transform holds, so that rounding through a parent
     // does not look like a move next time.
     b.seenPos = t->position();
     b.seenRot = t->rotation();
-    if (!bodyUpToDate || bit > 64) return;  // moved by game code too: the next sync looks at everything
-    b.seenVersion = t->changeVersion();
-    bit = 0;
-    for (ColliderData* c : b.children) {
-        if (carriedUpToDate >> (bit++ & 63) & 1u) takeVersion(c);
-    }
-    for (ColliderData* c : b.triggers) {
-        if (carriedUpToDate >> (bit++ & 63) & 1u) takeVersion(c);
-    }
+    // The body's transform now holds what the body says: the next sync need
+    // not read it again. The colliders it carries are looked at again (their
+    // poses relative to the body are derived anew from the moved transforms,
+    // rounding included, as they always were).
+    if (bodyUpToDate) b.seenVersion = t->changeVersion();
 }
 
 void WorldImpl::UpdateInterpolation() {

@@ -409,8 +409,7 @@ void WorldImpl::SyncCollider(ColliderData& c) {
         else if (c.body && c.body->inWorld) world_->refreshBroadphaseProxy(c.body->body.get());
     }
     Transform* t = c.owner->transform();
-    // Unchanged since the last look (a body's own move keeps this number
-    // for the colliders it carries, see WriteBack).
+    // Unchanged since the last look.
     if (t->changeVersion() == c.seenVersion) return;
     const Vector3 scale = t->lossyScale();
     if (!Same(scale, c.seenScale)) {
