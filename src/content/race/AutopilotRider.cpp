@@ -1,8 +1,10 @@
 #include "content/race/AutopilotRider.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "engine/ads/AdServices.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -215,8 +217,10 @@ AutopilotRider::LaneView AutopilotRider::Scan(float x, std::initializer_list<flo
     const int mask = TrafficMask();
     for (float offset : offsets) {
         const Vector3 origin{x + offset, kRayHeight, bike.z - kRayBehind};
-        for (const eng::RaycastHit& hit : eng::Physics::RaycastAll(origin, Vector3::forward(), lookAhead + kRayBehind,
-                                                                   mask, eng::QueryTriggerInteraction::Ignore)) {
+        std::array<eng::RaycastHit, 16> hits;
+        const int count = eng::Physics::RaycastNonAlloc(origin, Vector3::forward(), hits, lookAhead + kRayBehind, mask,
+                                                        eng::QueryTriggerInteraction::Ignore);
+        for (const eng::RaycastHit& hit : std::span(hits).first(static_cast<size_t>(count))) {
             if (!hit.collider) continue;
             const eng::Bounds box = hit.collider->bounds();
             const float nearEnd = box.min().z - bike.z;

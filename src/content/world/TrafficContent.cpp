@@ -291,8 +291,9 @@ Veloq_TrafficPooling* TrafficContent::BuildTrafficPool(const std::vector<eng::Re
     auto* pool = go->AddComponent<Veloq_TrafficPooling>();
     if (!pool) return nullptr;
     pool->lines = lanes;
+    const int copies = Veloq_TrafficPooling::CopiesPerTemplate();
     for (const CarDesign& d : Designs()) {
-        pool->trafficCars.push_back({eng::TemplateRef{d.name}, Veloq_TrafficPooling::CopiesPerTemplate});
+        pool->trafficCars.push_back({eng::TemplateRef{d.name}, copies});
     }
     return pool;
 }

@@ -40,6 +40,7 @@ void GameObject::SetLayer(int layer) {
         Debug::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
+    if (layer_ != layer) ++layerChanges_;
     layer_ = layer;
 }
 

@@ -21,6 +21,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -58,6 +59,9 @@ public:
 
     int layer() const { return layer_; }
     void SetLayer(int layer);  // 0..31; anything else is logged and ignored
+    // Counts layer changes of any object: a system mirroring layers skips its
+    // pass while the count is the one it last saw.
+    static uint64_t layerChangeCount() { return layerChanges_; }
 
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -111,6 +115,20 @@ public:
         CollectInChildren(includeInactive, out);
         return out;
     }
+    // The same two into the caller's list (cleared first): a component that
+    // asks every frame keeps the list and allocates nothing.
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren(includeInactive, out);
+    }
     // Self first, then each parent up to the root.
     template <typename T>
     T* GetComponentInParent(bool includeInactive = false) const {
@@ -161,6 +179,7 @@ private:
     }
     int DeliverMessage(std::string_view name, const std::any& arg);
 
+    static inline uint64_t layerChanges_ = 0;
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

@@ -15,9 +15,13 @@ float SafeDivide(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f
 Transform::~Transform() = default;
 
 // Invariant: a transform whose world values are stale has stale descendants
-// too, so marking can stop at the first node that is already stale.
+// too, so marking can stop at the first node that is already stale. The
+// change version moves on at each clean-to-stale step: a reader that kept
+// the version right after reading the world values sees every later change.
 void Transform::MarkDirty() {
     if (worldDirty_) return;
+    ++changeVersion_;
+    ++changeCount_;
     worldDirty_ = true;
     inverseDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

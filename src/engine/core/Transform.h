@@ -10,6 +10,7 @@
 // non-uniformly scaled parents, an approximation otherwise).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,16 @@ public:
 
     const Matrix4x4& localToWorldMatrix() const;
     const Matrix4x4& worldToLocalMatrix() const;
+
+    // Changes whenever the world placement (position, rotation or scale,
+    // through this transform or any parent) may have changed since the
+    // world values were last read. A system that mirrors the placement
+    // keeps the number it saw right after reading the world values and
+    // skips the transform while the number is the same.
+    uint32_t changeVersion() const { return changeVersion_; }
+    // The number of such changes over all transforms: while it holds, no
+    // transform anywhere has moved.
+    static uint64_t changeCount() { return changeCount_; }
 
     // --- hierarchy ---------------------------------------------------------
     Transform* parent() const { return parent_; }
@@ -115,6 +126,8 @@ private:
     mutable Matrix4x4 worldToLocal_;
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable Vector3 lossyScale_ = Vector3::one();
+    static inline uint64_t changeCount_ = 0;
+    uint32_t changeVersion_ = 1;
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
 };

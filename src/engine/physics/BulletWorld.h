@@ -106,6 +106,10 @@ public:
     Vector3 seenPos;
     Quaternion seenRot;
     Vector3 seenScale{1, 1, 1};
+    // The transform's change version when the placement above was last
+    // checked against it (0: never); while it holds, the sync skips the
+    // collider.
+    uint32_t seenVersion = 0;
     btTransform relative = btTransform::getIdentity();  // to the body's object frame, offset included
 
     bool isTrigger() const { return owner && owner->isTrigger() && !isWheel; }
@@ -132,9 +136,11 @@ public:
     Vector3 com;  // object-local, unscaled
     btVector3 inertia{1, 1, 1};
 
-    // Object pose last written to or read from the transform.
+    // Object pose last written to or read from the transform, and the
+    // transform's change version then (0: never).
     Vector3 seenPos;
     Quaternion seenRot;
+    uint32_t seenVersion = 0;
 
     // Pending MovePosition / MoveRotation.
     Vector3 movePos;
@@ -262,7 +268,8 @@ private:
     void AddStandaloneObject(ColliderData& c);
     void RemoveStandaloneObject(ColliderData& c);
     void RebuildCompound(BodyData& b);
-    void SyncBodyTransform(BodyData& b);
+    // True when the body's transform had moved (it may have a new parent).
+    bool SyncBodyTransform(BodyData& b);
     void SyncCollider(ColliderData& c);
     void SortBodiesByDepth();
     void RefilterAll();
@@ -288,6 +295,7 @@ private:
     std::vector<BodyData*> bodies_;
     std::vector<std::unique_ptr<JointData>> jointStore_;
     std::vector<JointData*> joints_;  // parents' joints first
+    std::vector<ColliderData*> detachScratch_;  // RemoveBody's list, kept for its storage
     ContactTracker contacts_;
 
     uint32_t nextId_ = 1;
@@ -296,6 +304,11 @@ private:
     uint64_t steps_ = 0;
     float stepDt_ = 0.02f;
     bool attachDirty_ = true;
+    bool depthDirty_ = true;  // a body came or went: sort again
+    // What the collider pass last saw (see SyncTransforms).
+    uint64_t seenMoves_ = ~uint64_t{0};
+    uint64_t seenLayerChanges_ = ~uint64_t{0};
+    size_t seenColliders_ = 0;
     bool jointsDirty_ = false;
     bool stepping_ = false;
     bool hasInterpolated_ = false;

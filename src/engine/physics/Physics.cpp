@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -119,8 +120,10 @@ struct AllRays final : public btCollisionWorld::RayResultCallback {
         float fraction;
         btVector3 normal;
     };
-    AllRays(const btVector3& rayFrom, const btVector3& rayTo, QueryFilter f) : from(rayFrom), to(rayTo), filter(f) {
+    AllRays(const btVector3& rayFrom, const btVector3& rayTo, QueryFilter f, std::vector<Entry>& list)
+        : from(rayFrom), to(rayTo), filter(f), entries(list) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        entries.clear();
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -144,8 +147,16 @@ struct AllRays final : public btCollisionWorld::RayResultCallback {
     }
     btVector3 from, to;
     QueryFilter filter;
-    std::vector<Entry> entries;
+    std::vector<Entry>& entries;
 };
+
+// Scratch lists the multi-hit queries reuse (queries run on the main thread
+// and never inside one another), so that a query into a caller's buffer
+// allocates nothing once the lists have grown to the scene's needs.
+std::vector<AllRays::Entry>& RayScratch() {
+    static std::vector<AllRays::Entry> entries;
+    return entries;
+}
 
 struct ClosestSweep final : public btCollisionWorld::ClosestConvexResultCallback {
     ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f) : ClosestConvexResultCallback(from, to), filter(f) {}
@@ -165,7 +176,10 @@ struct ClosestSweep final : public btCollisionWorld::ClosestConvexResultCallback
 };
 
 struct Overlaps final : public btCollisionWorld::ContactResultCallback {
-    Overlaps(const btCollisionObject* self, QueryFilter f) : self_(self), filter(f) {}
+    Overlaps(const btCollisionObject* self, QueryFilter f, std::vector<Collider*>& list)
+        : self_(self), filter(f), found(list) {
+        found.clear();
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return o != self_ && filter.AcceptObject(o);
@@ -184,18 +198,31 @@ struct Overlaps final : public btCollisionWorld::ContactResultCallback {
     }
     const btCollisionObject* self_;
     QueryFilter filter;
-    std::vector<Collider*> found;
+    std::vector<Collider*>& found;
 };
 
-std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, int mask, QueryTriggerInteraction q) {
+std::vector<Collider*>& OverlapScratch() {
+    static std::vector<Collider*> found;
+    return found;
+}
+
+// Fills `found` (cleared first) with every collider overlapping the shape.
+void Overlap(btCollisionShape& shape, const btTransform& pose, int mask, QueryTriggerInteraction q,
+             std::vector<Collider*>& found) {
+    found.clear();
     WorldImpl* w = PrepareQuery();
-    if (!w || w->stepping()) return {};
+    if (!w || w->stepping()) return;
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
-    Overlaps cb(&probe, MakeFilter(mask, q));
+    Overlaps cb(&probe, MakeFilter(mask, q), found);
     w->world().contactTest(&probe, cb);
-    return std::move(cb.found);
+}
+
+int CopyOut(const std::vector<Collider*>& found, std::span<Collider*> results) {
+    const size_t n = std::min(found.size(), results.size());
+    std::copy_n(found.begin(), n, results.begin());
+    return static_cast<int>(n);
 }
 
 bool CheckLayer(int layer, const char* what) {
@@ -302,27 +329,62 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
+namespace {
+
+// Every accepted hit along the ray into the scratch list, nearest first;
+// the ray's ends and length come back for filling in the hits.
+bool CollectRayHits(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers, btVector3& from, btVector3& to, float& length) {
+    RayScratch().clear();
+    const Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0.0f || !(maxDistance >= 0.0f)) return false;
+    WorldImpl* w = PrepareQuery();
+    if (!w || w->stepping()) return false;
+    length = QueryLength(*w, origin, maxDistance);
+    if (length <= 0.0f) return false;
+    from = ToBt(origin);
+    to = ToBt(origin + dir * length);
+    AllRays cb(from, to, MakeFilter(layerMask, triggers), RayScratch());
+    detail::RayTest(w->world(), from, to, cb);
+    // An insertion sort: few hits, and no scratch buffer as std::sort may use.
+    auto& entries = cb.entries;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const AllRays::Entry item = entries[i];
+        size_t j = i;
+        for (; j > 0 && entries[j - 1].fraction > item.fraction; --j) entries[j] = entries[j - 1];
+        entries[j] = item;
+    }
+    return !entries.empty();
+}
+
+}  // namespace
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    const Vector3 dir = direction.normalized();
-    if (dir.sqrMagnitude() == 0.0f || !(maxDistance >= 0.0f)) return hits;
-    WorldImpl* w = PrepareQuery();
-    if (!w || w->stepping()) return hits;
-    const float length = QueryLength(*w, origin, maxDistance);
-    if (length <= 0.0f) return hits;
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    AllRays cb(from, to, MakeFilter(layerMask, triggers));
-    detail::RayTest(w->world(), from, to, cb);
-    std::sort(cb.entries.begin(), cb.entries.end(),
-              [](const AllRays::Entry& a, const AllRays::Entry& b) { return a.fraction < b.fraction; });
-    hits.reserve(cb.entries.size());
-    for (const AllRays::Entry& e : cb.entries) {
+    btVector3 from, to;
+    float length = 0.0f;
+    if (!CollectRayHits(origin, direction, maxDistance, layerMask, triggers, from, to, length)) return hits;
+    hits.reserve(RayScratch().size());
+    for (const AllRays::Entry& e : RayScratch()) {
         RaycastHit h;
         FillHit(h, *e.collider, FromBt(from.lerp(to, e.fraction)), FromBt(e.normal), e.fraction * length);
         hits.push_back(h);
     }
     return hits;
+}
+
+int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                             float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    btVector3 from, to;
+    float length = 0.0f;
+    if (!CollectRayHits(origin, direction, maxDistance, layerMask, triggers, from, to, length)) return 0;
+    const size_t n = std::min(RayScratch().size(), results.size());
+    for (size_t i = 0; i < n; ++i) {
+        const AllRays::Entry& e = RayScratch()[i];
+        FillHit(results[i], *e.collider, FromBt(from.lerp(to, e.fraction)), FromBt(e.normal), e.fraction * length);
+    }
+    return static_cast<int>(n);
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
@@ -346,21 +408,60 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
 
 // --- overlaps ---------------------------------------------------------------------------------
 
+namespace {
+
+bool SphereProbe(float radius) { return radius > 0.0f; }
+
+bool BoxProbe(const Vector3& halfExtents, btVector3& half) {
+    half = btVector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
+    return half.x() > 0.0f && half.y() > 0.0f && half.z() > 0.0f;
+}
+
+void OverlapSphereInto(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction triggers,
+                       std::vector<Collider*>& found) {
+    found.clear();
+    if (!SphereProbe(radius)) return;
+    btSphereShape sphere(radius);
+    Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), layerMask, triggers, found);
+}
+
+void OverlapBoxInto(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, int layerMask,
+                    QueryTriggerInteraction triggers, std::vector<Collider*>& found) {
+    found.clear();
+    btVector3 half;
+    if (!BoxProbe(halfExtents, half)) return;
+    btBoxShape box(half);
+    box.setMargin(std::min(0.04f, 0.5f * half[half.minAxis()]));
+    Overlap(box, ToBt(center, orientation.normalized()), layerMask, triggers, found);
+}
+
+}  // namespace
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
-    if (!(radius > 0.0f)) return {};
-    btSphereShape sphere(radius);
-    return Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), layerMask, triggers);
+    std::vector<Collider*> found;
+    OverlapSphereInto(position, radius, layerMask, triggers, found);
+    return found;
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, int layerMask,
                                            QueryTriggerInteraction triggers) {
-    const btVector3 half(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
-    if (!(half.x() > 0.0f && half.y() > 0.0f && half.z() > 0.0f)) return {};
-    btBoxShape box(half);
-    box.setMargin(std::min(0.04f, 0.5f * half[half.minAxis()]));
-    return Overlap(box, ToBt(center, orientation.normalized()), layerMask, triggers);
+    std::vector<Collider*> found;
+    OverlapBoxInto(center, halfExtents, orientation, layerMask, triggers, found);
+    return found;
+}
+
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
+    OverlapSphereInto(position, radius, layerMask, triggers, OverlapScratch());
+    return CopyOut(OverlapScratch(), results);
+}
+
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+                                const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers) {
+    OverlapBoxInto(center, halfExtents, orientation, layerMask, triggers, OverlapScratch());
+    return CopyOut(OverlapScratch(), results);
 }
 
 namespace {

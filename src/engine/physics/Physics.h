@@ -11,14 +11,17 @@
 // Queries see the world as of the last physics step, plus whatever game code
 // moved since: with autoSyncTransforms() (on by default) a query first pushes
 // changed transforms to the physics world, so a ray cast right after a
-// teleport sees the new place. The scan only compares poses and costs about
-// a microsecond per hundred colliders.
+// teleport sees the new place. The scan reads only transforms whose change
+// version moved since the last look (Transform::changeVersion): static
+// colliders cost one comparison, and queries between two steps with nothing
+// moved cost one pass of comparisons.
 //
 // Triggers: QueryTriggerInteraction::UseGlobal reports triggers when
 // queriesHitTriggers() (default true); Ignore and Collide override it.
 // Wheel colliders are never hit: they are rays themselves.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/math/Mathf.h"
@@ -80,6 +83,12 @@ public:
     static std::vector<RaycastHit> RaycastAll(
         const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
         int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same hits into the caller's buffer: the nearest results.size()
+    // of them, nearest first; returns how many were written. Allocates
+    // nothing once the scene's queries have run (for per-frame use).
+    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                               float maxDistance = Mathf::Infinity, int layerMask = kAllLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Sweeps a sphere of this radius along the ray; the hit point is on the
     // surface that was hit and distance is how far the sphere's centre
@@ -100,6 +109,15 @@ public:
         const Vector3& center, const Vector3& halfExtents,
         const Quaternion& orientation = Quaternion::identity(), int layerMask = kAllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into the caller's buffer: at most results.size() colliders
+    // (which ones, when there are more, is unspecified); returns how many
+    // were written. Allocates nothing once the scene's queries have run.
+    static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
+                                     int layerMask = kAllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+                                  const Quaternion& orientation = Quaternion::identity(), int layerMask = kAllLayers,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
 }  // namespace eng

@@ -256,6 +256,7 @@ BodyData* WorldImpl::AddBody(Rigidbody& rb) {
     BodyData* raw = data.get();
     bodyStore_.push_back(std::move(data));
     bodies_.push_back(raw);
+    depthDirty_ = true;
     RebuildBody(*raw);
     attachDirty_ = true;
     jointsDirty_ = true;
@@ -271,8 +272,8 @@ void WorldImpl::RemoveBody(BodyData* b) {
     // Its joints go first: their constraints point at the Bullet body.
     ReleaseJointsOf(*b);
     // Everything attached finds a new owner (or turns static) at the next sync.
-    std::vector<ColliderData*> attached;
-    attached.reserve(b->children.size() + b->triggers.size() + b->wheels.size());
+    std::vector<ColliderData*>& attached = detachScratch_;
+    attached.clear();
     attached.insert(attached.end(), b->children.begin(), b->children.end());
     attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
     attached.insert(attached.end(), b->wheels.begin(), b->wheels.end());

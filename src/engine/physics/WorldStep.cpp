@@ -337,11 +337,17 @@ void WorldImpl::PlaceTransform(BodyData& b, float alpha) {
         }
     }
     Transform* t = b.owner->transform();
+    const bool bodyUpToDate = t->changeVersion() == b.seenVersion;
     t->SetPositionAndRotation(pos, rot);
     // Read back what the transform holds, so that rounding through a parent
     // does not look like a move next time.
     b.seenPos = t->position();
     b.seenRot = t->rotation();
+    // The body's transform now holds what the body says: the next sync need
+    // not read it again. The colliders it carries are looked at again (their
+    // poses relative to the body are derived anew from the moved transforms,
+    // rounding included, as they always were).
+    if (bodyUpToDate) b.seenVersion = t->changeVersion();
 }
 
 void WorldImpl::UpdateInterpolation() {

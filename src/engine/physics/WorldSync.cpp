@@ -87,10 +87,23 @@ void WorldImpl::SyncStructure() {
     SyncJoints();
 }
 
+// Only transforms whose change version moved since the last look are read:
+// static colliders cost a comparison, and a query between two steps with
+// nothing moved costs one pass of comparisons.
 void WorldImpl::SyncTransforms() {
-    for (BodyData* b : bodies_) SyncBodyTransform(*b);
-    for (ColliderData* c : colliders_) SyncCollider(*c);
-    SortBodiesByDepth();
+    bool reparented = false;
+    for (BodyData* b : bodies_) reparented |= SyncBodyTransform(*b);
+    // No transform moved and no layer changed anywhere since the last pass
+    // (new colliders are placed by the structure pass): nothing to look at.
+    const uint64_t moves = Transform::changeCount();
+    const uint64_t layers = GameObject::layerChangeCount();
+    if (moves != seenMoves_ || layers != seenLayerChanges_ || colliders_.size() != seenColliders_) {
+        for (ColliderData* c : colliders_) SyncCollider(*c);
+        seenMoves_ = moves;
+        seenLayerChanges_ = layers;
+        seenColliders_ = colliders_.size();
+    }
+    if (reparented || depthDirty_) SortBodiesByDepth();
 }
 
 void WorldImpl::RefilterAll() {
@@ -103,6 +116,7 @@ void WorldImpl::RefilterAll() {
 }
 
 void WorldImpl::SortBodiesByDepth() {
+    depthDirty_ = false;
     for (BodyData* b : bodies_) {
         int depth = 0;
         for (Transform* t = b->owner->transform()->parent(); t; t = t->parent()) ++depth;
@@ -355,17 +369,20 @@ void WorldImpl::TeleportBody(BodyData& b, const Vector3& pos, const Quaternion& 
 
 // --- transforms -------------------------------------------------------------------------------
 
-void WorldImpl::SyncBodyTransform(BodyData& b) {
+bool WorldImpl::SyncBodyTransform(BodyData& b) {
     Transform* t = b.owner->transform();
+    const bool moved = t->changeVersion() != b.seenVersion;
+    if (!moved && !b.hasMovePos && !b.hasMoveRot) return false;
     const Vector3 pos = t->position();
     const Quaternion rot = t->rotation();
+    b.seenVersion = t->changeVersion();
     if (!Same(pos, b.seenPos) || !Same(rot, b.seenRot)) {
         // Moved by game code: a teleport (velocities kept).
         TeleportBody(b, pos, rot, true);
         b.hasMovePos = b.hasMoveRot = false;
-        return;
+        return moved;
     }
-    if (!b.hasMovePos && !b.hasMoveRot) return;
+    if (!b.hasMovePos && !b.hasMoveRot) return moved;
     const Vector3 targetPos = b.hasMovePos ? b.movePos : pos;
     const Quaternion targetRot = b.hasMoveRot ? b.moveRot : rot;
     b.hasMovePos = b.hasMoveRot = false;
@@ -376,6 +393,7 @@ void WorldImpl::SyncBodyTransform(BodyData& b) {
     } else {
         TeleportBody(b, targetPos, targetRot, true);
     }
+    return moved;
 }
 
 void WorldImpl::SyncCollider(ColliderData& c) {
@@ -391,6 +409,8 @@ void WorldImpl::SyncCollider(ColliderData& c) {
         else if (c.body && c.body->inWorld) world_->refreshBroadphaseProxy(c.body->body.get());
     }
     Transform* t = c.owner->transform();
+    // Unchanged since the last look.
+    if (t->changeVersion() == c.seenVersion) return;
     const Vector3 scale = t->lossyScale();
     if (!Same(scale, c.seenScale)) {
         c.shapeDirty = true;
@@ -401,6 +421,7 @@ void WorldImpl::SyncCollider(ColliderData& c) {
         Vector3 pos;
         Quaternion rot;
         RelativePose(c, *c.body, pos, rot);
+        c.seenVersion = t->changeVersion();
         if (Same(pos, c.seenPos) && Same(rot, c.seenRot)) return;
         c.seenPos = pos;
         c.seenRot = rot;
@@ -423,6 +444,7 @@ void WorldImpl::SyncCollider(ColliderData& c) {
     }
     const Vector3 pos = t->position();
     const Quaternion rot = t->rotation();
+    c.seenVersion = t->changeVersion();
     if (Same(pos, c.seenPos) && Same(rot, c.seenRot)) return;
     c.seenPos = pos;
     c.seenRot = rot;

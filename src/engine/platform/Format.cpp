@@ -104,9 +104,11 @@ std::string Format::F(double value, int decimals) {
     // The exact expansion (a double has at most 1074 fraction digits) plus
     // one more place, so the rounding decision sees the true digits.
     const int precision = std::max(decimals + 1, ExactFractionDigits(magnitude));
-    std::vector<char> buf(static_cast<size_t>(precision) + 320);
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed, precision);
-    std::string_view text(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
+    // On the stack: the HUD formats its figures every frame, and a frame
+    // allocates nothing. 309 integer digits, the point and 1101 places fit.
+    char buf[1536];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, precision);
+    std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
     const size_t dot = text.find('.');
 
     std::string digits(text.substr(0, dot));

@@ -43,12 +43,23 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    GetAllCameras(out);
+    return out;
+}
+
+void Camera::GetAllCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : detail::Cameras().items) {
         if (Usable(c)) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
+    // An insertion sort: stable like the order of creation, and unlike
+    // std::stable_sort it needs no scratch buffer.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Camera* item = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->depth > item->depth; --j) out[j] = out[j - 1];
+        out[j] = item;
+    }
 }
 
 int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }

@@ -43,6 +43,8 @@ public:
     // Enabled cameras on active objects, by depth (creation order among
     // equal depths): the order they draw in.
     static std::vector<Camera*> allCameras();
+    // The same into the caller's list (cleared first), for per-frame use.
+    static void GetAllCameras(std::vector<Camera*>& out);
     static int allCamerasCount();
 
     // --- projection --------------------------------------------------------

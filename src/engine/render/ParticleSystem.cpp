@@ -36,20 +36,42 @@ void CollectSystems(GameObject& go, std::vector<ParticleSystem*>& out) {
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
     std::vector<ParticleSystem*> all;
-    if (withChildren && gameObject()) CollectSystems(*gameObject(), all);
-    // An inactive object lists nothing; the call still applies to this one.
-    if (std::find(all.begin(), all.end(), this) != all.end()) return all;
-    std::vector<ParticleSystem*> withSelf(1, this);
-    withSelf.insert(withSelf.end(), all.begin(), all.end());
-    return withSelf;
+    TargetsInto(withChildren, all);
+    return all;
 }
 
+void ParticleSystem::TargetsInto(bool withChildren, std::vector<ParticleSystem*>& out) {
+    out.clear();
+    if (withChildren && gameObject()) CollectSystems(*gameObject(), out);
+    // An inactive object lists nothing; the call still applies to this one.
+    if (std::find(out.begin(), out.end(), this) == out.end()) {
+        out.push_back(this);
+        std::rotate(out.begin(), out.end() - 1, out.end());  // first, then the collected ones
+    }
+}
+
+namespace {
+
+// The systems a Play/Stop/Pause/Clear applies to, gathered into storage
+// that is kept (these calls come from gameplay events every frame and never
+// nest: a system's own state change calls none of them).
+std::vector<ParticleSystem*>& TargetScratch() {
+    static std::vector<ParticleSystem*> list;
+    return list;
+}
+
+}  // namespace
+
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* ps : Targets(withChildren)) ps->PlaySelf();
+    std::vector<ParticleSystem*>& targets = TargetScratch();
+    TargetsInto(withChildren, targets);
+    for (size_t i = 0; i < targets.size(); ++i) targets[i]->PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
-    for (ParticleSystem* ps : Targets(withChildren)) ps->StopSelf(behavior);
+    std::vector<ParticleSystem*>& targets = TargetScratch();
+    TargetsInto(withChildren, targets);
+    for (size_t i = 0; i < targets.size(); ++i) targets[i]->StopSelf(behavior);
 }
 
 void ParticleSystem::Pause(bool withChildren) {

@@ -123,6 +123,7 @@ private:
     enum class State { Stopped, Playing, Paused };
 
     std::vector<ParticleSystem*> Targets(bool withChildren);
+    void TargetsInto(bool withChildren, std::vector<ParticleSystem*>& out);
     void PlaySelf();
     void StopSelf(ParticleSystemStopBehavior behavior);
     void SpawnParticles(int count);

@@ -30,13 +30,6 @@ int QueueOf(const Renderer& r) {
     return !slots.empty() && slots[0] ? slots[0]->renderQueue : RenderQueue::Geometry;
 }
 
-struct MeshCandidate {
-    MeshRenderer* renderer;
-    Mesh* mesh;
-    Bounds bounds;
-    int layer;
-};
-
 }  // namespace
 
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
@@ -59,17 +52,19 @@ void RenderModule::DrawFrame(float dt, float unscaledDt) {
 }
 
 void RenderModule::AdvanceEffects(float dt, float unscaledDt) {
-    // Copies: a trail's autodestruct only queues destruction, but keep the
-    // loops safe against any change to the registries.
-    std::vector<ParticleSystem*> systems = detail::ParticleSystems().items;
-    for (ParticleSystem* ps : systems) {
+    // By index, reading the size each time: a trail's autodestruct only
+    // queues destruction, but the loops stay safe against any change to the
+    // registries.
+    const auto& systems = detail::ParticleSystems().items;
+    for (size_t i = 0; i < systems.size(); ++i) {
+        ParticleSystem* ps = systems[i];
         if (!OnActiveObject(*ps) || !ps->enabled()) continue;
         ps->Advance(ps->main.useUnscaledTime ? unscaledDt : dt);
     }
-    std::vector<Renderer*> renderers = detail::Renderers().items;
-    for (Renderer* r : renderers) {
-        auto* trail = dynamic_cast<TrailRenderer*>(r);
-        if (!trail || !trail->enabled() || !OnActiveObject(*trail)) continue;
+    const auto& trails = detail::TrailRenderers().items;
+    for (size_t i = 0; i < trails.size(); ++i) {
+        TrailRenderer* trail = trails[i];
+        if (!trail->enabled() || !OnActiveObject(*trail)) continue;
         trail->Advance(dt);
     }
 }
@@ -79,35 +74,41 @@ void RenderModule::RenderCameras() {
     stats_.frame = Time::frameCount();
     backend_->BeginFrame(viewportWidth(), viewportHeight());
 
-    // What could be drawn at all this frame; cameras then cull from these.
-    std::vector<MeshCandidate> meshes;
-    std::vector<TrailRenderer*> trails;
-    for (Renderer* r : detail::Renderers().items) {
-        r->visible_ = false;
-        if (!r->enabled() || !OnActiveObject(*r)) continue;
-        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            Mesh* mesh = mr->mesh();
-            if (!mesh || mesh->triangleCount() == 0) continue;
-            meshes.push_back({mr, mesh, mr->bounds(), mr->gameObject()->layer()});
-        } else if (auto* tr = dynamic_cast<TrailRenderer*>(r)) {
-            if (tr->positionCount() >= 2) trails.push_back(tr);
-        }
+    for (Renderer* r : detail::Renderers().items) r->visible_ = false;
+    meshes_.clear();
+    for (MeshRenderer* mr : detail::MeshRenderers().items) {
+        if (!mr->enabled() || !OnActiveObject(*mr)) continue;
+        Mesh* mesh = mr->mesh();
+        if (!mesh || mesh->triangleCount() == 0) continue;
+        meshes_.push_back({mr, mesh, mr->bounds(), mr->gameObject()->layer()});
     }
-    std::vector<ParticleSystem*> systems;
+    trails_.clear();
+    for (TrailRenderer* tr : detail::TrailRenderers().items) {
+        if (!tr->enabled() || !OnActiveObject(*tr)) continue;
+        if (tr->positionCount() >= 2) trails_.push_back(tr);
+    }
+    systems_.clear();
     for (ParticleSystem* ps : detail::ParticleSystems().items) {
-        if (ps->enabled() && OnActiveObject(*ps) && ps->particleCount() > 0) systems.push_back(ps);
+        if (ps->enabled() && OnActiveObject(*ps) && ps->particleCount() > 0) systems_.push_back(ps);
     }
-    std::vector<Light*> lights;
+    lights_.clear();
     for (Light* l : detail::Lights().items) {
-        if (l->isLit()) lights.push_back(l);
+        if (l->isLit()) lights_.push_back(l);
     }
-    stats_.lights = static_cast<int>(lights.size());
+    stats_.lights = static_cast<int>(lights_.size());
 
     WorldBendController* bend = WorldBendController::Instance();
     if (bend && !bend->isActiveAndEnabled()) bend = nullptr;
 
-    for (Camera* cam : Camera::allCameras()) {
-        CameraRenderData data;
+    Camera::GetAllCameras(cameras_);
+    for (Camera* cam : cameras_) {
+        CameraRenderData& data = data_;
+        data.meshes.clear();
+        data.trails.clear();
+        data.particleSystems.clear();
+        data.lights.clear();
+        data.shadowCasters.clear();
+        data.bendHorizontal = data.bendVertical = data.bendCurvature = 0.f;
         data.camera = cam;
         data.view = cam->worldToCameraMatrix();
         data.projection = cam->projectionMatrix();
@@ -129,7 +130,7 @@ void RenderModule::RenderCameras() {
             return Camera::TestPlanesAABB(planes, bend ? bend->BendBounds(b, data.position) : b);
         };
 
-        for (const MeshCandidate& c : meshes) {
+        for (const MeshCandidate& c : meshes_) {
             if (!mask.Contains(c.layer)) continue;
             if (c.renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
             if (!inView(c.bounds)) {
@@ -142,17 +143,25 @@ void RenderModule::RenderCameras() {
         }
         // Opaque queues front to back (early depth rejection), transparent
         // ones back to front (correct blending).
-        std::stable_sort(data.meshes.begin(), data.meshes.end(),
-                         [](const VisibleMesh& a, const VisibleMesh& b) {
-                             int qa = QueueOf(*a.renderer), qb = QueueOf(*b.renderer);
-                             if (qa != qb) return qa < qb;
-                             if (a.renderer->sortingOrder != b.renderer->sortingOrder)
-                                 return a.renderer->sortingOrder < b.renderer->sortingOrder;
-                             bool transparent = qa >= RenderQueue::Transparent;
-                             return transparent ? a.distance > b.distance : a.distance < b.distance;
-                         });
+        // A stable insertion sort: unlike std::stable_sort it needs no
+        // scratch buffer, and a few hundred renderers sort in microseconds.
+        const auto before = [](const VisibleMesh& a, const VisibleMesh& b) {
+            int qa = QueueOf(*a.renderer), qb = QueueOf(*b.renderer);
+            if (qa != qb) return qa < qb;
+            if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                return a.renderer->sortingOrder < b.renderer->sortingOrder;
+            bool transparent = qa >= RenderQueue::Transparent;
+            return transparent ? a.distance > b.distance : a.distance < b.distance;
+        };
+        for (size_t i = 1; i < data.meshes.size(); ++i) {
+            if (!before(data.meshes[i], data.meshes[i - 1])) continue;
+            const VisibleMesh item = data.meshes[i];
+            size_t j = i;
+            for (; j > 0 && before(item, data.meshes[j - 1]); --j) data.meshes[j] = data.meshes[j - 1];
+            data.meshes[j] = item;
+        }
 
-        for (TrailRenderer* t : trails) {
+        for (TrailRenderer* t : trails_) {
             if (!mask.Contains(t->gameObject()->layer())) continue;
             if (!inView(t->bounds())) {
                 ++stats_.culledRenderers;
@@ -161,13 +170,13 @@ void RenderModule::RenderCameras() {
             t->visible_ = true;
             data.trails.push_back(t);
         }
-        for (ParticleSystem* ps : systems) {
+        for (ParticleSystem* ps : systems_) {
             if (!mask.Contains(ps->gameObject()->layer())) continue;
             if (!inView(ps->bounds())) continue;
             data.particleSystems.push_back(ps);
             stats_.particles += ps->particleCount();
         }
-        for (Light* l : lights) {
+        for (Light* l : lights_) {
             if ((l->cullingMask & cam->cullingMask) != 0) data.lights.push_back(l);
         }
 
@@ -177,7 +186,7 @@ void RenderModule::RenderCameras() {
                         [](const Light* l) { return l->shadows != LightShadows::None; });
         if (data.shadowsEnabled) {
             const float reach = QualitySettings::shadowDistance();
-            for (const MeshCandidate& c : meshes) {
+            for (const MeshCandidate& c : meshes_) {
                 if (!c.renderer->castShadows()) continue;
                 if (c.bounds.SqrDistance(data.position) > reach * reach) continue;
                 data.shadowCasters.push_back({c.renderer, c.mesh,

@@ -18,8 +18,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/RuntimeModule.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/RenderBackend.h"
 
 namespace eng {
@@ -47,11 +49,26 @@ public:
     static int viewportHeight();
 
 private:
+    // What could be drawn at all this frame; cameras then cull from these.
+    struct MeshCandidate {
+        MeshRenderer* renderer;
+        Mesh* mesh;
+        Bounds bounds;
+        int layer;
+    };
+
     void AdvanceEffects(float dt, float unscaledDt);
     void RenderCameras();
 
     std::unique_ptr<RenderBackend> backend_;
     RenderStats stats_;
+    // Kept from frame to frame, so that a frame reuses their storage.
+    std::vector<MeshCandidate> meshes_;
+    std::vector<TrailRenderer*> trails_;
+    std::vector<ParticleSystem*> systems_;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> cameras_;
+    CameraRenderData data_;
 };
 
 }  // namespace eng

@@ -17,6 +17,14 @@ RenderList<Renderer>& Renderers() {
     static auto* list = new RenderList<Renderer>();
     return *list;
 }
+RenderList<MeshRenderer>& MeshRenderers() {
+    static auto* list = new RenderList<MeshRenderer>();
+    return *list;
+}
+RenderList<TrailRenderer>& TrailRenderers() {
+    static auto* list = new RenderList<TrailRenderer>();
+    return *list;
+}
 RenderList<ParticleSystem>& ParticleSystems() {
     static auto* list = new RenderList<ParticleSystem>();
     return *list;

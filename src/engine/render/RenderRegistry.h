@@ -12,8 +12,10 @@ namespace eng {
 
 class Camera;
 class Light;
+class MeshRenderer;
 class ParticleSystem;
 class Renderer;
+class TrailRenderer;
 
 namespace detail {
 
@@ -30,6 +32,10 @@ struct RenderList {
 RenderList<Camera>& Cameras();
 RenderList<Light>& Lights();
 RenderList<Renderer>& Renderers();
+// The same renderers again by kind, so that the per-frame passes need no
+// type tests.
+RenderList<MeshRenderer>& MeshRenderers();
+RenderList<TrailRenderer>& TrailRenderers();
 RenderList<ParticleSystem>& ParticleSystems();
 
 }  // namespace detail

@@ -5,8 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace eng {
+
+TrailRenderer::TrailRenderer() { detail::TrailRenderers().Add(this); }
+
+TrailRenderer::~TrailRenderer() { detail::TrailRenderers().Remove(this); }
 
 Vector3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount()) return Vector3::zero();

@@ -19,7 +19,8 @@ namespace eng {
 
 class TrailRenderer final : public Renderer {
 public:
-    TrailRenderer() = default;
+    TrailRenderer();
+    ~TrailRenderer() override;
 
     bool emitting = true;
     float time = 5.f;

@@ -83,16 +83,52 @@ Canvas* Canvas::RootCanvasOf(const GameObject* go) {
     return found;
 }
 
+namespace {
+
+// Root canvases in drawing order: by sorting order, then by when they were
+// enabled. An insertion sort in place: the list is short and a frame
+// allocates nothing.
+void SortForRendering(std::vector<Canvas*>& list) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        Canvas* c = list[i];
+        size_t j = i;
+        while (j > 0 && Canvas::DrawsBefore(*c, *list[j - 1])) {
+            list[j] = list[j - 1];
+            --j;
+        }
+        list[j] = c;
+    }
+}
+
+template <typename T>
+void KeepEnabled(std::vector<T*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](T* c) {
+                                  auto* b = dynamic_cast<Behaviour*>(c);
+                                  return !b || !b->isActiveAndEnabled();
+                              }),
+               list.end());
+}
+
+}  // namespace
+
+bool Canvas::DrawsBefore(const Canvas& a, const Canvas& b) {
+    if (a.sortingOrder_ != b.sortingOrder_) return a.sortingOrder_ < b.sortingOrder_;
+    return a.enableSequence_ < b.enableSequence_;
+}
+
 std::vector<Canvas*> Canvas::RootCanvasesInRenderOrder() {
     std::vector<Canvas*> out;
+    RootCanvasesInRenderOrder(out);
+    return out;
+}
+
+void Canvas::RootCanvasesInRenderOrder(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Registry()) {
         if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
-        return a->enableSequence_ < b->enableSequence_;
-    });
-    return out;
+    SortForRendering(out);
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
@@ -100,15 +136,28 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* canvas : RootCanvasesInRenderOrder()) {
+    // Lists kept from frame to frame (main thread only): once they have
+    // grown to the UI's size, laying it out allocates nothing.
+    static std::vector<Canvas*> roots;
+    static std::vector<ILayoutSelfController*> fitters;
+    static std::vector<ILayoutGroup*> groups;
+    static std::vector<RectTransform*> rects;
+    RootCanvasesInRenderOrder(roots);
+    for (Canvas* canvas : roots) {
         GameObject* root = canvas->gameObject();
-        auto fitters = Enabled(root->GetComponentsInChildren<ILayoutSelfController>());
-        auto groups = Enabled(root->GetComponentsInChildren<ILayoutGroup>());
+        fitters.clear();
+        groups.clear();
+        rects.clear();
+        root->GetComponentsInChildren(fitters);
+        root->GetComponentsInChildren(groups);
+        KeepEnabled(fitters);
+        KeepEnabled(groups);
         for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->SetLayoutHorizontal();
         for (auto* g : groups) g->SetLayoutHorizontal();
         for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->SetLayoutVertical();
         for (auto* g : groups) g->SetLayoutVertical();
-        for (RectTransform* rt : root->GetComponentsInChildren<RectTransform>()) rt->Refresh();
+        root->GetComponentsInChildren(rects);
+        for (RectTransform* rt : rects) rt->Refresh();
     }
 }
 

@@ -50,6 +50,10 @@ public:
 
     // Enabled root canvases on active objects, bottom (drawn first) to top.
     static std::vector<Canvas*> RootCanvasesInRenderOrder();
+    // The same into a caller's list (cleared first), for per-frame use.
+    static void RootCanvasesInRenderOrder(std::vector<Canvas*>& out);
+    // Whether a draws before b: by sorting order, then by enable order.
+    static bool DrawsBefore(const Canvas& a, const Canvas& b);
     // The graphics this canvas draws, back to front: enabled graphics on
     // active objects below it, depth first.
     std::vector<Graphic*> GraphicsInDrawOrder() const;

@@ -65,12 +65,10 @@ void BikeAnimation::Awake() {
 void BikeAnimation::DisableRagdoll(bool active) {
     eng::Transform* rider = player.get();
     if (!rider) return;
-    for (eng::Rigidbody* rb : rider->gameObject()->GetComponentsInChildren<eng::Rigidbody>(true)) {
-        rb->SetIsKinematic(!active);
-    }
-    for (eng::Collider* c : rider->gameObject()->GetComponentsInChildren<eng::Collider>(true)) {
-        c->SetEnabled(active);
-    }
+    rider->gameObject()->GetComponentsInChildren(ragdollBodies_, true);
+    for (eng::Rigidbody* rb : ragdollBodies_) rb->SetIsKinematic(!active);
+    rider->gameObject()->GetComponentsInChildren(ragdollColliders_, true);
+    for (eng::Collider* c : ragdollColliders_) c->SetEnabled(active);
 }
 
 void BikeAnimation::Update() {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -33,6 +34,7 @@
 
 namespace eng {
 class AudioSource;
+class Collider;
 class Material;
 class Rigidbody;
 class Transform;
@@ -107,4 +109,8 @@ private:
     float speedParam_ = 0.0f;
     float airTimer_ = 0.0f;
     bool groundedParam_ = true;
+    // The rider's ragdoll parts, gathered at each switch into the same lists
+    // (the rider sits back every frame while at rest).
+    std::vector<eng::Rigidbody*> ragdollBodies_;
+    std::vector<eng::Collider*> ragdollColliders_;
 };

@@ -124,7 +124,8 @@ void RiderAnimator::Evaluate() {
         g.hasPosition = false;
         g.hasRotation = false;
     }
-    for (AnimatorIKListener* listener : gameObject()->GetComponents<AnimatorIKListener>()) {
+    gameObject()->GetComponents(listeners_);
+    for (AnimatorIKListener* listener : listeners_) {
         auto* behaviour = dynamic_cast<eng::Behaviour*>(listener);
         if (behaviour && !behaviour->isActiveAndEnabled()) continue;
         listener->OnAnimatorIK(0);

@@ -23,6 +23,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -128,5 +129,8 @@ private:
     std::map<std::string, bool, std::less<>> bools_;
     std::array<BoneSlot, kBoneCount> bones_{};
     std::array<Goal, kGoalCount> goals_{};
+    // The IK listeners of this object, gathered again at each pass into the
+    // same storage.
+    std::vector<AnimatorIKListener*> listeners_;
     int evaluations_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "world/traffic/Veloq_TrafficPooling.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
@@ -20,7 +23,53 @@ namespace {
 // What Instance() returns: the first one awake, or the one it found.
 eng::Ref<Veloq_TrafficPooling> instance_;
 const eng::ResetRegistration kResetInstance{"Veloq_TrafficPooling instance", [] { instance_.reset(); }};
+
+struct Density {
+    bool loaded = false;  // also after a failed load: the failure is not retried
+    int copies = Veloq_TrafficPooling::DefaultCopiesPerTemplate;
+    std::optional<int> override;
+};
+
+Density& TheDensity() {
+    static Density density;
+    return density;
+}
+const eng::ResetRegistration kResetDensity{"traffic density", [] { TheDensity() = Density{}; }};
+
+int LoadCopies() {
+    int copies = Veloq_TrafficPooling::DefaultCopiesPerTemplate;
+    if (!eng::Resources::Exists(Veloq_TrafficPooling::SettingsResource)) return copies;
+    int read = copies;
+    const bool ok = eng::Resources::Read(Veloq_TrafficPooling::SettingsResource, "Veloq_TrafficSettings",
+                                         [&read](eng::AssetReader& reader) {
+                                             reader.Int("copiesPerTemplate", read);
+                                             return true;
+                                         });
+    if (!ok) return copies;
+    if (read < 1 || read > Veloq_TrafficPooling::MaxCopiesPerTemplate) {
+        eng::Debug::LogWarning("Veloq_TrafficSettings: copiesPerTemplate " + std::to_string(read) +
+                               " is outside 1 to " + std::to_string(Veloq_TrafficPooling::MaxCopiesPerTemplate) +
+                               "; " + std::to_string(copies) + " are used");
+        return copies;
+    }
+    return read;
+}
+
 }  // namespace
+
+int Veloq_TrafficPooling::CopiesPerTemplate() {
+    Density& d = TheDensity();
+    if (d.override) return *d.override;
+    if (!d.loaded) {
+        d.loaded = true;
+        d.copies = LoadCopies();
+    }
+    return d.copies;
+}
+
+void Veloq_TrafficPooling::SetCopiesPerTemplate(int copies) {
+    TheDensity().override = std::clamp(copies, 1, MaxCopiesPerTemplate);
+}
 
 Veloq_TrafficPooling* Veloq_TrafficPooling::Instance() {
     if (Veloq_TrafficPooling* current = instance_.get()) return current;
@@ -45,10 +94,8 @@ void Veloq_TrafficPooling::Awake() {
 }
 
 void Veloq_TrafficPooling::Start() {
-    // Every template gets the same number of copies whatever the scene says,
-    // so the pool's size (and the traffic density) follows from the number
-    // of templates alone.
-    for (TrafficCars& entry : trafficCars) entry.frequence = CopiesPerTemplate;
+    // The pool builds what the scene authored: the density is the scene's
+    // (the race scenes take it from the traffic settings).
     CreateTraffic();
     started_ = true;
     Subscribe();

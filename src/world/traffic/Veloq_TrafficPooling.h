@@ -11,6 +11,7 @@
 // in world space, so recycling carries on unchanged.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -24,9 +25,9 @@ class Transform;
 }  // namespace eng
 class Veloq_TrafficCar;
 
-// One kind of pooled car: the template and how many copies to make. The pool
-// makes exactly CopiesPerTemplate copies of every entry whatever the scene
-// says, so the pool size depends only on the number of templates.
+// One kind of pooled car: the template and how many copies to make. The
+// pool makes `frequence` copies of the entry, as the scene authored it; the
+// race scenes author CopiesPerTemplate() for every template.
 struct TrafficCars {
     eng::TemplateRef trafficCar;
     int frequence = 5;
@@ -34,7 +35,17 @@ struct TrafficCars {
 
 class Veloq_TrafficPooling : public eng::Behaviour {
 public:
-    static constexpr int CopiesPerTemplate = 5;
+    // The traffic density: copies of every traffic template a race scene
+    // pools. Read once from the data asset "Veloq_TrafficSettings"
+    // ("copiesPerTemplate", 1 to MaxCopiesPerTemplate); 5 when the asset is
+    // missing or the value is out of range (logged).
+    static constexpr int DefaultCopiesPerTemplate = 5;
+    static constexpr int MaxCopiesPerTemplate = 50;
+    static constexpr std::string_view SettingsResource = "Veloq_TrafficSettings";
+    static int CopiesPerTemplate();
+    // Overrides the density for the scenes built from now on (benchmarks,
+    // tests); out-of-range values are clamped.
+    static void SetCopiesPerTemplate(int copies);
     static constexpr float RecycleBehind = 15.f;   // units behind the camera
     static constexpr float RecycleAhead = 400.f;   // units ahead of the camera
     static constexpr int PlaceMinAhead = 90;       // placement distance, inclusive

@@ -319,7 +319,12 @@ TEST_F(LoopbackTest, FramesAllocateNothingOnceTheClipsAreUploaded) {
         sources.push_back(s);
     }
     Run(4);
-    allocation_counter::Counting counting;
+    // OpenAL Soft grows its pool of property-update records inside
+    // alProcessUpdatesSOFT when a batch of source changes finds it empty;
+    // the library offers no way to size that pool beforehand.
+    static constexpr allocation_counter::Excuse kLibrary[] = {
+        {"alProcessUpdatesSOFT", "OpenAL Soft allocates its property-update records on demand"}};
+    allocation_counter::Counting counting(kLibrary);
     for (int frame = 0; frame < 64; ++frame) {
         // Moving, pausing, seeking and restarting: all of it per frame.
         for (size_t i = 0; i < sources.size(); ++i) {
@@ -333,7 +338,7 @@ TEST_F(LoopbackTest, FramesAllocateNothingOnceTheClipsAreUploaded) {
         driver.StepFrames(1);
     }
     const long allocations = counting.allocations();
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations, 0) << counting.Where();
 }
 
 TEST_F(LoopbackTest, EachClipIsUploadedOnceAndFreedWhenGone) {

@@ -1,6 +1,8 @@
 // Scene queries: ray casts with masks, triggers and distances, all-hit
 // casts, sphere casts and overlaps, and queries right after a move.
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "PhysicsTestSupport.h"
 
@@ -126,6 +128,30 @@ TEST_F(RayScene, RaycastAllReturnsEveryHitNearestFirst) {
     EXPECT_EQ(Physics::RaycastAll(Vector3(0, 0, -20), Vector3::forward(), 100.0f, 1 << 8).size(), 1u);
 }
 
+// The buffer forms give what the allocating forms give, cut to the buffer.
+TEST_F(RayScene, NonAllocQueriesFillTheCallersBufferNearestFirst) {
+    near_->SetLayer(8);
+    std::array<RaycastHit, 4> hits{};
+    ASSERT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -20), Vector3::forward(), hits), 2);
+    EXPECT_EQ(hits[0].transform, near_->transform());
+    EXPECT_NEAR(hits[0].distance, 24.75f, 1e-2f);
+    EXPECT_EQ(hits[1].transform, far_->transform());
+    // Too small a buffer keeps the nearest; an empty one gets nothing.
+    std::array<RaycastHit, 1> one{};
+    ASSERT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -20), Vector3::forward(), one), 1);
+    EXPECT_EQ(one[0].transform, near_->transform());
+    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -20), Vector3::forward(), std::span<RaycastHit>{}), 0);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -20), Vector3::forward(), hits, 100.0f, 1 << 8), 1);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -20), Vector3::zero(), hits), 0);
+
+    std::array<eng::Collider*, 4> found{};
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vector3(0, 0, 7.5f), Vector3(0.5f, 0.5f, 2.8f), found), 2);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(0, 0, 5), 1.0f, found), 1);
+    EXPECT_EQ(found[0], near_->GetComponent<eng::BoxCollider>());
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(0, 0, 5), 1.0f, found, 1 << 0), 0);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(0, 50, 0), 1.0f, found), 0);
+}
+
 TEST_F(RayScene, SphereCastStopsWhereTheSphereTouches) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast(Vector3(0, 0, 0), 0.5f, Vector3::forward(), hit));
@@ -176,6 +202,47 @@ TEST_F(RayScene, QueriesSeeTransformsMovedThisFrame) {
     hit.transform->GetComponent<eng::BoxCollider>()->SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
     EXPECT_NEAR(hit.distance, 1.75f, 1e-3f);
+}
+
+// The sync reads only transforms that changed: a collider moved through a
+// parent, a child collider moved on a body that the last step moved, and a
+// collider scaled, are all seen by the next query; nothing moved, nothing
+// changes.
+TEST_F(PhysicsTest, QueriesSeeMovesThroughParentsAndOnMovingBodies) {
+    RaycastHit hit;
+    eng::GameObject* holder = eng::GameObject::Create("Holder");
+    eng::GameObject* wall = Box("Wall", Vector3(0, 0, 5), Vector3(4, 4, 0.5f));
+    wall->transform()->SetParent(holder->transform(), true);
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+    holder->transform()->SetPosition(Vector3(0, 0, 3));
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 7.75f, 1e-3f) << "moved with its parent";
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 7.75f, 1e-3f) << "a second query with nothing moved";
+    wall->transform()->SetLocalScale(Vector3(1, 1, 4));
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-3f) << "scaled in place";
+
+    // A body falling under gravity carries a child collider; between two
+    // steps game code moves the child: the query sees the new place.
+    eng::GameObject* body = eng::GameObject::Create("Body");
+    body->transform()->SetPosition(Vector3(20, 10, 0));
+    body->AddComponent<eng::Rigidbody>()->SetNeverSleep(true);
+    eng::GameObject* part = eng::GameObject::Create("Part");
+    part->transform()->SetParent(body->transform(), false);
+    part->AddComponent<eng::BoxCollider>()->SetSize(Vector3(1, 1, 1));
+    Steps(5);
+    const float y = part->transform()->position().y;
+    EXPECT_LT(y, 10.0f) << "the body fell";
+    ASSERT_TRUE(Physics::Raycast(Vector3(20, y, -10), Vector3::forward(), hit, 100.0f));
+    EXPECT_EQ(hit.collider, part->GetComponent<eng::BoxCollider>()) << "the step's move is seen";
+    part->transform()->SetLocalPosition(Vector3(3, 0, 0));
+    ASSERT_TRUE(Physics::Raycast(Vector3(23, part->transform()->position().y, -10), Vector3::forward(), hit, 100.0f));
+    EXPECT_EQ(hit.collider, part->GetComponent<eng::BoxCollider>()) << "the child's own move is seen";
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast(Vector3(23, part->transform()->position().y, -10), Vector3::forward(), hit, 100.0f));
+    EXPECT_EQ(hit.collider, part->GetComponent<eng::BoxCollider>()) << "and kept after the next step";
 }
 
 // A road laid as one box ten kilometres long is hit everywhere along it, at

@@ -50,6 +50,38 @@ TEST_F(RenderModuleTest, FarClipDecidesWhatIsDrawn) {
     EXPECT_EQ(Frame().drawCalls, 1);
 }
 
+// World bounds are kept between frames: they follow a move of the object
+// or a parent, a new mesh, an edited mesh and a filter replaced, so the
+// culling sees each at once.
+TEST_F(RenderModuleTest, KeptBoundsFollowMovesAndMeshChanges) {
+    MakeCamera({0, 0, 0});
+    eng::GameObject* rig = eng::GameObject::Create("Rig");
+    MeshRenderer* box = MakeBox({0, 0, 20});
+    box->transform()->SetParent(rig->transform(), true);
+    EXPECT_EQ(Frame().drawCalls, 1);
+    EXPECT_NEAR(box->bounds().center.z, 20.f, 1e-4f);
+
+    rig->transform()->SetPosition({0, 0, -40});  // behind the camera
+    EXPECT_EQ(Frame().drawCalls, 0);
+    EXPECT_NEAR(box->bounds().center.z, -20.f, 1e-4f);
+    rig->transform()->SetPosition(Vector3::zero());
+    EXPECT_EQ(Frame().drawCalls, 1);
+
+    auto* filter = box->GetComponent<eng::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    filter->SetMesh(eng::MeshBuilder::Box(Vector3(1, 1, 8)));
+    EXPECT_NEAR(box->bounds().extents.z, 4.f, 1e-4f) << "a new mesh";
+    filter->mesh()->SetBounds(eng::Bounds(Vector3(0, 0, 1), Vector3(2, 2, 2)));
+    EXPECT_NEAR(box->bounds().center.z, 21.f, 1e-4f) << "an edited mesh";
+
+    eng::Destroy(filter);
+    Frame();  // destruction waits for the end of the frame
+    EXPECT_EQ(Frame().drawCalls, 0) << "no filter, nothing drawn";
+    box->gameObject()->AddComponent<eng::MeshFilter>(eng::MeshBuilder::Box(Vector3(2, 2, 2)));
+    EXPECT_EQ(Frame().drawCalls, 1) << "a new filter is found";
+    EXPECT_NEAR(box->bounds().extents.x, 1.f, 1e-4f);
+}
+
 TEST_F(RenderModuleTest, FrustumCullsWhatIsOutOfView) {
     MakeCamera({0, 0, 0});
     MakeBox({0, 0, 20});    // ahead

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TrafficTestSupport.h"
 #include "engine/platform/Log.h"
@@ -21,24 +23,31 @@ bool OnALane(const Veloq_TrafficPooling& p, const Vector3& pos) {
 
 class TrafficPoolingTest : public TrafficTest {};
 
-TEST_F(TrafficPoolingTest, BuildsFiveHiddenCopiesOfEveryTemplateAtStartWhateverTheScenesCounts) {
+TEST_F(TrafficPoolingTest, BuildsTheAuthoredCopiesOfEveryTemplateHiddenAtStart) {
     pool = TrafficContent::BuildTrafficPool();
+    // The race scenes author the density setting for every template...
+    for (const TrafficCars& entry : pool->trafficCars) EXPECT_EQ(entry.frequence, 5);
+    // ...and the pool builds what the scene says.
     pool->trafficCars[0].frequence = 1;
     pool->trafficCars[1].frequence = 0;
     pool->trafficCars[2].frequence = 12;
     driver.StepFrames(1);
 
-    ASSERT_EQ(pool->spawnedTrafficCars.size(), 20u);
+    const std::vector<int> copies = {1, 0, 12, 5};
+    ASSERT_EQ(pool->spawnedTrafficCars.size(), 18u);
     ASSERT_TRUE(pool->container);
     EXPECT_EQ(Must(pool->container)->gameObject()->name(), "Traffic Container");
-    for (size_t i = 0; i < pool->spawnedTrafficCars.size(); ++i) {
-        Veloq_TrafficCar* car = Car(i);
-        ASSERT_NE(car, nullptr);
-        // Creation order: the five copies of one entry together.
-        EXPECT_EQ(car->gameObject()->templateName(), TrafficContent::TemplateNames()[i / 5]);
-        EXPECT_FALSE(car->gameObject()->activeSelf());
-        EXPECT_EQ(car->transform()->parent(), pool->container.get());
-        EXPECT_TRUE(car->transform()->position() == Vector3::zero());
+    size_t i = 0;
+    for (size_t entry = 0; entry < copies.size(); ++entry) {
+        for (int n = 0; n < copies[entry]; ++n, ++i) {
+            Veloq_TrafficCar* car = Car(i);
+            ASSERT_NE(car, nullptr);
+            // Creation order: the copies of one entry together.
+            EXPECT_EQ(car->gameObject()->templateName(), TrafficContent::TemplateNames()[entry]);
+            EXPECT_FALSE(car->gameObject()->activeSelf());
+            EXPECT_EQ(car->transform()->parent(), pool->container.get());
+            EXPECT_TRUE(car->transform()->position() == Vector3::zero());
+        }
     }
 
     // Until the race starts the pool leaves every car hidden at the origin.
@@ -49,8 +58,22 @@ TEST_F(TrafficPoolingTest, BuildsFiveHiddenCopiesOfEveryTemplateAtStartWhateverT
     // A second build makes nothing.
     const int objects = eng::SceneManager::GetActiveScene()->objectCount();
     pool->CreateTraffic();
-    EXPECT_EQ(pool->spawnedTrafficCars.size(), 20u);
+    EXPECT_EQ(pool->spawnedTrafficCars.size(), 18u);
     EXPECT_EQ(eng::SceneManager::GetActiveScene()->objectCount(), objects);
+}
+
+// The density comes from the shipped traffic settings (5 copies) unless a
+// run overrides it; an override out of range is clamped.
+TEST_F(TrafficPoolingTest, TheDensitySettingDecidesTheCopiesTheScenesAuthor) {
+    EXPECT_EQ(Veloq_TrafficPooling::CopiesPerTemplate(), 5);
+    for (const auto& [asked, used] : std::vector<std::pair<int, int>>{{10, 10}, {0, 1}, {1000, 50}}) {
+        Veloq_TrafficPooling::SetCopiesPerTemplate(asked);
+        EXPECT_EQ(Veloq_TrafficPooling::CopiesPerTemplate(), used) << asked;
+    }
+    Veloq_TrafficPooling::SetCopiesPerTemplate(10);
+    pool = TrafficContent::BuildTrafficPool();
+    driver.StepFrames(1);
+    EXPECT_EQ(pool->spawnedTrafficCars.size(), 40u);
 }
 
 // The camera rides 3 km at 30 units/s: cars fill the lanes ahead without
