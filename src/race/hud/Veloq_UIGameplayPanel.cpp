@@ -1,5 +1,6 @@
 #include "race/hud/Veloq_UIGameplayPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ads/AdServices.h"
@@ -58,13 +59,18 @@ bool AdOnScreen() {
 
 std::string Veloq_UIGameplayPanel::FormatTime(double totalSeconds) {
     if (!(totalSeconds > 0.0)) totalSeconds = 0.0;  // also catches NaN
-    const int minutes = static_cast<int>(totalSeconds / 60.0);
-    const double seconds = std::fmod(totalSeconds, 60.0);
-    const int milliseconds = static_cast<int>((seconds - std::floor(seconds)) * 1000.0);
-    const std::string m = PadLeft(eng::Format::F(minutes, 0), 2);
-    const std::string s = PadLeft(eng::Format::F(seconds, 0), 2);
-    const std::string ms = PadLeft(eng::Format::D(milliseconds, 2), 2).substr(0, 2);
-    return m + ":" + s + "." + ms;
+    // Whole minutes, whole seconds and hundredths, all cut from one count of
+    // hundredths so the figures always agree (59.56 s reads 00:59.56, never
+    // 00:60.56). The small allowance keeps 0.29 from reading 0.28 when the
+    // binary value lies just below it.
+    const double capped = std::min(totalSeconds, 99.0 * 60.0 + 59.99);
+    const long long hundredths = static_cast<long long>(std::floor(capped * 100.0 + 1e-6));
+    const long long minutes = hundredths / 6000;
+    const long long seconds = (hundredths / 100) % 60;
+    const long long fraction = hundredths % 100;
+    return PadLeft(eng::Format::D(static_cast<int>(minutes), 2), 2) + ":" +
+           PadLeft(eng::Format::D(static_cast<int>(seconds), 2), 2) + "." +
+           PadLeft(eng::Format::D(static_cast<int>(fraction), 2), 2);
 }
 
 std::string Veloq_UIGameplayPanel::UpdateSpeedDial(float speed) { return eng::Format::F(speed, 0) + "KM/H"; }

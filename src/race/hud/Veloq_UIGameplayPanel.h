@@ -83,9 +83,9 @@ public:
     bool panelOpen = false;   // a win or fail panel is showing
     bool nosBurning = false;
 
-    // Seconds as "MM:SS.cc": whole minutes, the rest of the minute rounded to
-    // whole seconds, then the first two digits of the rest's milliseconds
-    // (83.25 -> "01:23.25", 59.75 -> "00:60.75", 0.07 -> "00:00.70").
+    // Seconds as "MM:SS.cc": whole minutes, whole seconds and hundredths,
+    // cut down, never rounded up (83.25 -> "01:23.25", 59.56 -> "00:59.56",
+    // 0.07 -> "00:00.07"); the clock stops at "99:59.99".
     // Negative or non-numeric input reads as 0: a clock never shows below
     // zero.
     static std::string FormatTime(double totalSeconds);

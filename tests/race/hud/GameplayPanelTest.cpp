@@ -22,15 +22,16 @@ using hudtest::HudTest;
 using hudtest::SliderValue;
 using hudtest::TextOf;
 
-TEST(FormatTime, MinutesRoundedSecondsAndTheFirstTwoMillisecondDigits) {
+TEST(FormatTime, WholeMinutesWholeSecondsAndHundredths) {
     struct Case {
         double seconds;
         const char* shown;
     } cases[] = {
         {5.0, "00:05.00"},   {125.25, "02:05.25"}, {83.25, "01:23.25"},
-        {59.75, "00:60.75"},  // the seconds are rounded, the fraction kept
-        {0.07, "00:00.70"},   // the first two digits of 70 ms
+        {59.56, "00:59.56"},  // never a 60 in the seconds
+        {59.999, "00:59.99"}, {0.07, "00:00.07"}, {0.29, "00:00.29"},
         {0.0, "00:00.00"},    {-2.5, "00:00.00"},  // a clock past zero reads zero
+        {1e9, "99:59.99"},    // more than the two minute digits can show
     };
     for (const Case& c : cases) EXPECT_EQ(Veloq_UIGameplayPanel::FormatTime(c.seconds), c.shown) << c.seconds;
 }
