@@ -367,6 +367,10 @@ void Veloq_PlayerHandler::SetControlAndEngine(bool on) {
         car->canControl = on;
         car->engineRunning = on;
     }
+    // The car controller's switch is only a record; the bike controller
+    // reads its own. Without this the rider could ride on under a result
+    // panel, or while lying on the road.
+    if (BikeControl* bike = GetComponent<BikeControl>()) bike->activeControl = on;
 }
 
 void Veloq_PlayerHandler::Win() {

@@ -122,6 +122,17 @@ TEST_F(PlayerHandlerTest, ACarTheBikeRunsIntoIsNoNearMiss) {
     EXPECT_EQ(misses, 1);
 }
 
+TEST_F(PlayerHandlerTest, TheBikeLosesItsControlWhenTheRaceEndsAndGetsItBackOnARevive) {
+    bike->activeControl = true;
+    player->NoAddTime();
+    EXPECT_FALSE(bike->activeControl);
+    EXPECT_FALSE(car->canControl);
+    player->Revive();
+    EXPECT_TRUE(bike->activeControl);
+    player->GameOver();
+    EXPECT_FALSE(bike->activeControl);
+}
+
 TEST_F(PlayerHandlerTest, HalfwayBonusOnceAndTheWinNeedsTimeLeft) {
     race->Level = 0;  // 1000 m
     player->timeLeft = -3.f;

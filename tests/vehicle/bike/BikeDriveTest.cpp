@@ -225,3 +225,20 @@ TEST_F(BikeTest, NitroDoublesTheFigureCutsTheDriveAtTheLimiterAndLiftsTheFront) 
     EXPECT_FLOAT_EQ(bike->wheelieAngle(), 0.0f);
     EXPECT_FLOAT_EQ(bike->curTorque, bike->bikeSetting.bikePower);
 }
+
+TEST_F(BikeTest, ControlTakenAwayMidRaceIgnoresTheRiderAndRollsOut) {
+    BikeControl* bike = StartRace();
+    ASSERT_NE(bike, nullptr);
+    ASSERT_TRUE(AccelerateTo(*bike, 100.0f, 8.0f));
+    // The race ends with the throttle still held and the bars turned.
+    bike->activeControl = false;
+    Drivo_MobileButtons::mobileInputs.steerInput = 1.0f;
+    Seconds(2.0f);
+    EXPECT_FLOAT_EQ(bike->accel(), 0.0f);
+    EXPECT_FLOAT_EQ(bike->steer, 0.0f);
+    EXPECT_FLOAT_EQ(Must(bike->rigidBody()).drag(), 0.15f);
+    const float later = bike->speed;
+    EXPECT_LT(later, 100.0f);
+    Seconds(8.0f);
+    EXPECT_LT(bike->speed, later) << "still rolling out, never driven again";
+}
