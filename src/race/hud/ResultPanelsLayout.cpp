@@ -151,7 +151,7 @@ Veloq_UIGameOverPanel* BuildGameOverPanel(eng::Transform* parent) {
         {"totalMoney", "TOTAL COINS", &panel->totalMoney, true},
     };
     Veloq_UIButtonSlideAnimation* previous = nullptr;
-    float y = -150.f;
+    float y = -140.f;
     for (const Line& line : lines) {
         Label(std::string(line.name) + "Caption", box->transform(), Place{Top, {-150.f, y}, {460.f, 70.f}}, line.caption,
               38, eng::TextAnchor::MiddleLeft);
@@ -163,8 +163,13 @@ Veloq_UIGameOverPanel* BuildGameOverPanel(eng::Transform* parent) {
         slide->playWhenThisEnds = previous;
         if (line.counts) value->gameObject()->AddComponent<Veloq_UICountAnimation>();
         previous = slide;
-        y -= 78.f;
+        y -= 70.f;
     }
+    eng::Button* retry = Action(panel, box->transform(), "ResultsRetryButton", {190.f, 60.f}, "RETRY", Palette::Button,
+                                [](Veloq_UIGameOverPanel* p) { p->OnClickRetry(); });
+    Action(panel, box->transform(), "ResultsMenuButton", {-190.f, 60.f}, "MENU", Palette::Button,
+           [](Veloq_UIGameOverPanel* p) { p->OnClickMenu(); });
+    FocusOn(dim->gameObject(), retry);
     dim->gameObject()->SetActive(false);
     return panel;
 }
