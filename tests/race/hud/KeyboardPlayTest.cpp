@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "HudTestSupport.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -198,7 +200,7 @@ TEST_F(KeyboardHudTest, ResultPanelsOpenWithTheirMainButtonFocused) {
         std::function<void()> open;
     } cases[] = {
         {"FailPanel", "RestartButton", [] { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); }},
-        {"TimeOutPanel", "AddTimeButton", [] { Veloq_PlayerHandler::OnTimeOut.Raise(); }},
+        {"TimeOutPanel", "NoTimeButton", [] { Veloq_PlayerHandler::OnTimeOut.Raise(); }},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -214,6 +216,60 @@ TEST_F(KeyboardHudTest, ResultPanelsOpenWithTheirMainButtonFocused) {
         EXPECT_EQ(Selected(), nullptr) << c.panel << ": closed, it keeps no focus";
         EXPECT_EQ(events->firstSelectedGameObject(), nullptr) << c.panel;
     }
+}
+
+TEST_F(KeyboardHudTest, ArrowsNeverStepOntoAnAdButtonOnTheWayBetweenOthers) {
+    struct Case {
+        const char* panel;
+        std::function<void(Veloq_PlayerHandler*)> open;
+        std::vector<KeyCode> keys;
+        const char* lands;
+    } cases[] = {
+        {"FailPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); },
+         {KeyCode::LeftArrow}, "FailMenuButton"},
+        {"FailPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); },
+         {KeyCode::LeftArrow, KeyCode::RightArrow}, "RestartButton"},
+        {"FailPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); },
+         {KeyCode::UpArrow}, "FailTripleCoinButton"},
+        {"FailPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); },
+         {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::DownArrow}, "RestartButton"},
+        {"WinPanel", [](Veloq_PlayerHandler* p) { Veloq_PlayerHandler::OnWin.Raise(p, 4, 5, 695); },
+         {KeyCode::LeftArrow, KeyCode::LeftArrow}, "WinMenuButton"},
+        {"WinPanel", [](Veloq_PlayerHandler* p) { Veloq_PlayerHandler::OnWin.Raise(p, 4, 5, 695); },
+         {KeyCode::LeftArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::RightArrow}, "NextLevelButton"},
+        {"TimeOutPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnTimeOut.Raise(); }, {}, "NoTimeButton"},
+        {"TimeOutPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnTimeOut.Raise(); },
+         {KeyCode::RightArrow}, "AddTimeButton"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        BuildHud();
+        SpawnPlayer();
+        Step();
+        c.open(player);
+        RunSeconds(0.3f);
+        ASSERT_TRUE(Shown(c.panel)) << c.panel;
+        for (KeyCode k : c.keys) {
+            keys().TapKey(k);
+            Step();
+        }
+        const eng::GameObject* at = Selected();
+        EXPECT_EQ(at, Find(c.lands)) << c.panel << " after " << c.keys.size() << " keys: on "
+                                     << (at ? at->name() : std::string("(none)"));
+    }
+
+    // Throttle held through the finish: the win panel keeps its main button.
+    TearDown();
+    SetUp();
+    BuildHud();
+    SpawnPlayer();
+    Step();
+    keys().PressKey(KeyCode::UpArrow);
+    Step(10);
+    Veloq_PlayerHandler::OnWin.Raise(player, 4, 5, 695);
+    Step(90);
+    EXPECT_EQ(Selected(), Find("NextLevelButton")) << "a key held from the race moves nothing";
 }
 
 TEST_F(KeyboardHudTest, GoingToTheBackgroundAsksForAnInterstitial) {
