@@ -102,6 +102,9 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     nos->onClick.AddListener(hud, [hud] { hud->OnClickNosGas(); });
     PointerOnly(nos);
     hud->NosGasBtn = nos;
+    hud->nosAdHint = Label("NosAdHint", c, Place{BottomRight, {-300.f, 560.f}, {700.f, 70.f}},
+                           "NO NOS LEFT: PRESS N AGAIN TO WATCH AN AD", 36, eng::TextAnchor::MiddleRight, Palette::Reward);
+    Hidden(hud->nosAdHint->gameObject());
 
     eng::Button* shift = MakeButton("ShiftBtn", c, Place{BottomRight, {-300.f, 430.f}, {170.f, 100.f}}, "SHIFT");
     shift->onClick.AddListener(hud, [hud] { hud->OnClickShift(); });

@@ -33,6 +33,9 @@ void Show(eng::GameObject* go, bool shown) {
     if (go && go->activeSelf() != shown) go->SetActive(shown);
 }
 void Show(const eng::Ref<eng::GameObject>& go, bool shown) { Show(go.get(), shown); }
+void Show(const eng::Ref<eng::Text>& label, bool shown) {
+    if (eng::Text* t = label.get()) Show(t->gameObject(), shown);
+}
 
 bool Shown(const eng::Ref<eng::GameObject>& go) {
     const eng::GameObject* g = go.get();
@@ -224,6 +227,11 @@ void Veloq_UIGameplayPanel::Update() {
     Show(timePanel, mode == Mode::OneWay || mode == Mode::TwoWay);
     if (eng::Slider* gauge = bombSlider.get()) Show(gauge->gameObject(), mode == Mode::Bomb);
 
+    if (nosAdArmedUntil_ >= 0.f && eng::Time::realtimeSinceStartup() > nosAdArmedUntil_) {
+        nosAdArmedUntil_ = -1.f;
+        Show(nosAdHint, false);
+    }
+
     if (eng::Text* label = Speedtext.get()) {
         const BikeControl* bike = p->GetComponent<BikeControl>();
         label->SetText(UpdateSpeedDial(bike ? bike->speed : 0.f));
@@ -290,7 +298,7 @@ void Veloq_UIGameplayPanel::ReadKeys() {
     }
     // Only a race in progress: not a finished one, not under a result panel.
     if (p->gameOver || ResultPanelShowing()) return;
-    if (nos && KeyMayPress(NosGasBtn)) OnClickNosGas();
+    if (nos && KeyMayPress(NosGasBtn)) OnNosKey();
     if (shift && KeyMayPress(ShiftBtn)) OnClickShift();
     if (pause && KeyMayPress(PauseBtn)) race->Paused();
 }
@@ -319,6 +327,24 @@ void Veloq_UIGameplayPanel::OnClickNosGas() {
     nosBurning = true;
     p->UseNosGas();
     eng::Prefs::SetInt(PrefKeys::NosCount, 0);
+}
+
+void Veloq_UIGameplayPanel::OnNosKey() {
+    const bool charged = eng::Prefs::GetInt(PrefKeys::NosCount, PrefKeys::NosCountDefault) > 0;
+    const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    if (charged || nosBurning || !race || !race->gameStarted) {
+        OnClickNosGas();
+        return;
+    }
+    const float now = eng::Time::realtimeSinceStartup();
+    if (now <= nosAdArmedUntil_) {
+        nosAdArmedUntil_ = -1.f;
+        Show(nosAdHint, false);
+        OnClickNosGas();
+        return;
+    }
+    nosAdArmedUntil_ = now + NosAdConfirmSeconds;
+    Show(nosAdHint, true);
 }
 
 void Veloq_UIGameplayPanel::RefreshNos() {

@@ -58,6 +58,11 @@ public:
     static constexpr float SpeedLinesSpeed = 100.f;
     // Extra NOS seconds per upgrade level, for a race's first charge.
     static constexpr float NosSecondsPerLevel = 0.5f;
+    // With no charge left, the N key plays the rewarded ad only when it is
+    // pressed again within this many real seconds (the HUD says so after
+    // the first press); a touch on the button, which shows its AD badge,
+    // plays it at once.
+    static constexpr float NosAdConfirmSeconds = 2.f;
 
     // --- authored references -------------------------------------------------
     eng::Ref<eng::GameObject> content;
@@ -76,6 +81,7 @@ public:
     eng::Ref<eng::GameObject> NosBgObj; // its first child is the fill image
     eng::Ref<eng::Button> ShiftBtn;     // the X key's button
     eng::Ref<eng::Button> PauseBtn;     // the Escape / P key's button
+    eng::Ref<eng::Text> nosAdHint;      // "press N again" while the key waits for a second press
 
     // --- run-time state -------------------------------------------------------
     eng::Ref<Veloq_PlayerHandler> player;
@@ -135,4 +141,6 @@ private:
     eng::CoroutineHandle deathMimicry_;
     bool nosBonusGiven_ = false;
     bool exploded_ = false;  // the Bomb results are up
+    float nosAdArmedUntil_ = -1.f;  // real time until which a second N plays the ad
+    void OnNosKey();
 };

@@ -110,7 +110,7 @@ TEST_F(KeyboardHudTest, NosKeyActsOnlyWhenTheNosButtonCould) {
         bool offersAd;  // no charge: a rewarded ad is asked for
     } cases[] = {
         {"racing, charged", 1, nullptr, true, false},
-        {"racing, empty", 0, nullptr, false, true},
+        {"racing, empty: a first press only asks", 0, nullptr, false, false},
         {"win panel open", 0, [this] { Veloq_PlayerHandler::OnWin.Raise(player, 1, 2, 30); }, false,
          false},
         {"time-out offer open", 1, [] { Veloq_PlayerHandler::OnTimeOut.Raise(); }, false, false},
@@ -139,6 +139,40 @@ TEST_F(KeyboardHudTest, NosKeyActsOnlyWhenTheNosButtonCould) {
             EXPECT_EQ(scripted->rewardedShows - shows, c.offersAd ? 1 : 0) << c.when;
         }
     }
+}
+
+TEST_F(KeyboardHudTest, WithNoChargeNPlaysTheAdOnlyOnASecondPressWithinTwoSeconds) {
+    struct Case {
+        const char* what;
+        float gap;  // seconds between the two presses; < 0: one press
+        int shows;
+    } cases[] = {{"one press", -1.f, 0}, {"again at once", 0.5f, 1}, {"again too late", 2.5f, 0}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        BuildHud();
+        SpawnPlayer();
+        race->gameStarted = true;
+        eng::Prefs::SetInt("NosCount", 0);
+        Step();
+        keys().TapKey(KeyCode::N);
+        Step();
+        EXPECT_TRUE(Shown("NosAdHint")) << c.what << ": the HUD says what a second press does";
+        if (c.gap >= 0.f) {
+            RunSeconds(c.gap);
+            keys().TapKey(KeyCode::N);
+            Step();
+        }
+        EXPECT_EQ(ads->rewardedShows, c.shows) << c.what;
+        RunSeconds(2.1f);
+        EXPECT_FALSE(Shown("NosAdHint")) << c.what;
+        EXPECT_EQ(ads->rewardedShows, c.shows) << c.what << ": a late press only asks again";
+    }
+    // The button itself, which wears its AD badge, plays the ad at once.
+    parts.hud->RefreshNos();
+    EXPECT_TRUE(Shown("NosAdBadge"));
+    hudtest::Click(canvas, "NosGasBtn");
+    EXPECT_EQ(ads->rewardedShows, 1);
 }
 
 TEST_F(KeyboardHudTest, ShiftAndPauseKeysFollowTheirButtons) {
