@@ -52,7 +52,8 @@ std::string HelpText() {
            "                       every race's summary as a JSON line\n"
            "\n"
            "Keys: arrows or WASD ride, N fires NOS, X toggles shift, Space brakes,\n"
-           "C changes the camera, G rights the bike, Esc or P pauses, F11 or Alt+Enter\n"
+           "C changes the camera, G rights the bike, R twice within 2 s restarts the race,\n"
+           "Esc or P pauses, F11 or Alt+Enter\n"
            "toggles fullscreen, F12 takes a screenshot, F3 shows the frame rate.\n";
 }
 

@@ -2,8 +2,6 @@
 
 #include "camera/PoliceLights.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -114,12 +112,8 @@ void BikeCamera::LateUpdate() {
     const float dt = eng::Time::deltaTime();
 
     if (eng::Input::GetKeyDown(eng::KeyCode::G)) RestBike();
-    if (eng::Input::GetKeyDown(eng::KeyCode::R)) {
-        if (eng::Scene* scene = eng::SceneManager::GetActiveScene()) {
-            eng::SceneManager::LoadScene(scene->buildIndex());
-        }
-    }
-    if (eng::Input::GetKeyDown(eng::KeyCode::E)) PoliceLightSwitch();
+    // R (restart, with a second press to confirm) is the HUD's; the police
+    // lights have no key while no bike carries them.
     if (eng::Input::GetKeyDown(eng::KeyCode::C)) ChangeCamera();
 
     restCooldown = eng::Mathf::MoveTowards(restCooldown, 0.f, dt);

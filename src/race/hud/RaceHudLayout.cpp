@@ -105,6 +105,9 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     hud->nosAdHint = Label("NosAdHint", c, Place{BottomRight, {-300.f, 560.f}, {700.f, 70.f}},
                            "NO NOS LEFT: PRESS N AGAIN TO WATCH AN AD", 36, eng::TextAnchor::MiddleRight, Palette::Reward);
     Hidden(hud->nosAdHint->gameObject());
+    hud->restartHint = Label("RestartHint", c, Place{Top, {0.f, -190.f}, {1000.f, 80.f}},
+                             "PRESS R AGAIN TO RESTART THE RACE", 44, eng::TextAnchor::MiddleCenter, Palette::Accent);
+    Hidden(hud->restartHint->gameObject());
 
     eng::Button* shift = MakeButton("ShiftBtn", c, Place{BottomRight, {-300.f, 430.f}, {170.f, 100.f}}, "SHIFT");
     shift->onClick.AddListener(hud, [hud] { hud->OnClickShift(); });

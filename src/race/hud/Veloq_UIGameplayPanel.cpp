@@ -231,6 +231,10 @@ void Veloq_UIGameplayPanel::Update() {
         nosAdArmedUntil_ = -1.f;
         Show(nosAdHint, false);
     }
+    if (restartArmedUntil_ >= 0.f && eng::Time::realtimeSinceStartup() > restartArmedUntil_) {
+        restartArmedUntil_ = -1.f;
+        Show(restartHint, false);
+    }
 
     if (eng::Text* label = Speedtext.get()) {
         const BikeControl* bike = p->GetComponent<BikeControl>();
@@ -284,7 +288,8 @@ void Veloq_UIGameplayPanel::ReadKeys() {
     const bool nos = eng::Input::GetKeyDown(eng::KeyCode::N);
     const bool shift = eng::Input::GetKeyDown(eng::KeyCode::X);
     const bool pause = eng::Input::GetKeyDown(eng::KeyCode::Escape) || eng::Input::GetKeyDown(eng::KeyCode::P);
-    if (!nos && !shift && !pause) return;
+    const bool restart = eng::Input::GetKeyDown(eng::KeyCode::R);
+    if (!nos && !shift && !pause && !restart) return;
     // A full-screen ad takes every press.
     if (AdOnScreen()) return;
     Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
@@ -301,6 +306,19 @@ void Veloq_UIGameplayPanel::ReadKeys() {
     if (nos && KeyMayPress(NosGasBtn)) OnNosKey();
     if (shift && KeyMayPress(ShiftBtn)) OnClickShift();
     if (pause && KeyMayPress(PauseBtn)) race->Paused();
+    if (restart) OnRestartKey();
+}
+
+void Veloq_UIGameplayPanel::OnRestartKey() {
+    const float now = eng::Time::realtimeSinceStartup();
+    if (now <= restartArmedUntil_) {
+        restartArmedUntil_ = -1.f;
+        Show(restartHint, false);
+        if (Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance()) race->RestartGame();
+        return;
+    }
+    restartArmedUntil_ = now + RestartConfirmSeconds;
+    Show(restartHint, true);
 }
 
 // --- controls --------------------------------------------------------------------------

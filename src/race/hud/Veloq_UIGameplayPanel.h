@@ -63,6 +63,9 @@ public:
     // the first press); a touch on the button, which shows its AD badge,
     // plays it at once.
     static constexpr float NosAdConfirmSeconds = 2.f;
+    // R restarts the race only when pressed again within this many real
+    // seconds, so a slip next to W and E never throws a race away.
+    static constexpr float RestartConfirmSeconds = 2.f;
 
     // --- authored references -------------------------------------------------
     eng::Ref<eng::GameObject> content;
@@ -82,6 +85,7 @@ public:
     eng::Ref<eng::Button> ShiftBtn;     // the X key's button
     eng::Ref<eng::Button> PauseBtn;     // the Escape / P key's button
     eng::Ref<eng::Text> nosAdHint;      // "press N again" while the key waits for a second press
+    eng::Ref<eng::Text> restartHint;    // "press R again" likewise
 
     // --- run-time state -------------------------------------------------------
     eng::Ref<Veloq_PlayerHandler> player;
@@ -142,5 +146,7 @@ private:
     bool nosBonusGiven_ = false;
     bool exploded_ = false;  // the Bomb results are up
     float nosAdArmedUntil_ = -1.f;  // real time until which a second N plays the ad
+    float restartArmedUntil_ = -1.f;
+    void OnRestartKey();
     void OnNosKey();
 };

@@ -175,6 +175,34 @@ TEST_F(KeyboardHudTest, WithNoChargeNPlaysTheAdOnlyOnASecondPressWithinTwoSecond
     EXPECT_EQ(ads->rewardedShows, 1);
 }
 
+TEST_F(KeyboardHudTest, RRestartsTheRaceOnlyWhenPressedAgainWithinTwoSeconds) {
+    struct Case {
+        const char* what;
+        float gap;  // seconds between the two presses; < 0: one press
+        int loads;
+    } cases[] = {{"one press", -1.f, 0}, {"again at once", 0.4f, 1}, {"again too late", 2.5f, 0}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        int loads = 0;
+        eng::SceneManager::RegisterScene(2, "Race A", [&loads] { ++loads; });
+        eng::SceneManager::RegisterScene(3, "Race B", [&loads] { ++loads; });
+        BuildHud();
+        SpawnPlayer();
+        race->gameStarted = true;
+        Step();
+        keys().TapKey(KeyCode::R);
+        Step();
+        EXPECT_TRUE(Shown("RestartHint")) << c.what;
+        if (c.gap >= 0.f) {
+            RunSeconds(c.gap);
+            keys().TapKey(KeyCode::R);
+            Step();
+        }
+        EXPECT_EQ(loads, c.loads) << c.what;
+    }
+}
+
 TEST_F(KeyboardHudTest, ShiftAndPauseKeysFollowTheirButtons) {
     BuildHud();
     SpawnPlayer();
