@@ -1,7 +1,8 @@
 // The near-miss and impact badges: each event flashes the badge of its side
 // for 0.5 s of game time (a `Center` event shows nothing). Popups on the
 // same side overlap, each with its own 0.5 s; the first to end hides the
-// badge.
+// badge. A near miss's badge shows its points ("NEAR MISS +133") and the
+// near-miss sound plays with it (a `Center` near miss too: it was earned).
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -27,7 +28,7 @@ public:
     // remembered); none outside a race.
     static Veloq_UIDynamicScoreDisplayer* Instance();
 
-    void ShowNearMiss(Side side);
+    void ShowNearMiss(Side side, int points = 0);
     void ShowImpact(Side side);
 
 protected:

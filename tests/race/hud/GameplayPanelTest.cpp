@@ -2,7 +2,12 @@
 // the tutorial, the automatic revive and the score popups.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "HudTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInput.h"
@@ -232,6 +237,22 @@ TEST_F(HudTest, PopupsFlashOnTheirSideForHalfASecond) {
         for (const char* b : badges) EXPECT_FALSE(Shown(b)) << b;
     }
     EXPECT_EQ(Veloq_UIDynamicScoreDisplayer::Instance(), parts.popups);
+}
+
+TEST_F(HudTest, ANearMissShowsItsPointsAndIsHeard) {
+    eng::AudioClips::Register(std::make_shared<eng::AudioClip>("near_miss", 0.4f));
+    auto* cameraObject = eng::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<eng::Camera>();
+    BuildHud();
+    Step();
+    Veloq_PlayerHandler::OnNearMiss.Raise(nullptr, 133, Side::Right);
+    EXPECT_EQ(hudtest::TextOf(Find("RightNearMiss"), "Label"), "NEAR MISS +133");
+    eng::GameObject* sound = eng::GameObject::Find("near_miss");
+    const eng::AudioSource* source = sound ? sound->GetComponent<eng::AudioSource>() : nullptr;
+    ASSERT_NE(source, nullptr) << "no near-miss sound";
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(source->ignoreListenerPause) << "a race sound: the pause holds it";
 }
 
 }  // namespace
