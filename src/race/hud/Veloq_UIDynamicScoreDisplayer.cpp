@@ -72,6 +72,7 @@ void Veloq_UIDynamicScoreDisplayer::ShowNearMiss(Side side, int points) {
     if (eng::AudioSource* sound = UiSound::FindOrCreate(props->nearMissAudioClip, false, false, false)) {
         // A quick pass; played over itself when the next comes at once.
         sound->ignoreListenerPause = false;
+        sound->SetVolume(NearMissVolume);
         sound->Stop();
         sound->Play();
     }

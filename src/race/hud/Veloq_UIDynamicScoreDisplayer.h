@@ -18,6 +18,8 @@ class GameObject;
 class Veloq_UIDynamicScoreDisplayer : public eng::Behaviour {
 public:
     static constexpr float PopupSeconds = 0.5f;
+    // The near-miss chime's level: over the engine, short of the crashes.
+    static constexpr float NearMissVolume = 0.45f;
 
     eng::Ref<eng::GameObject> LeftNearMiss;
     eng::Ref<eng::GameObject> RightNearMiss;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 #include "engine/ads/AdServices.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/Application.h"
@@ -133,6 +135,8 @@ void Veloq_UIGameplayPanel::OnDisable() {
 
 void Veloq_UIGameplayPanel::OnPlayerSpawned(Veloq_PlayerHandler* spawned) {
     player = spawned;
+    spawnedAt_ = eng::Time::time();
+    startedAt_ = -1.f;
     Show(content, true);
     if (nosBonusGiven_ || !spawned) return;
     Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
@@ -248,6 +252,12 @@ void Veloq_UIGameplayPanel::LateUpdate() {
     Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
 
     if (eng::Text* label = distance.get()) label->SetText(eng::Format::F(p->distance, 2) + "KM");
+    if (eng::Text* label = scoreText.get()) {
+        std::string line = "SCORE " + eng::Format::F(std::floor(p->score), 0);
+        if (p->combo > 1) line += "   COMBO x" + std::to_string(p->combo);
+        label->SetText(line);
+    }
+    UpdateCountdown();
     if (eng::Text* label = timeLeft.get()) label->SetText(FormatTime(p->timeLeft));
     if (eng::Slider* progress = SourseSlider.get()) progress->SetValueWithoutNotify(p->percentage);
     Show(sudu, SpeedLinesShown(p->speed, ResultPanelShowing()));
@@ -307,6 +317,24 @@ void Veloq_UIGameplayPanel::ReadKeys() {
     if (shift && KeyMayPress(ShiftBtn)) OnClickShift();
     if (pause && KeyMayPress(PauseBtn)) race->Paused();
     if (restart) OnRestartKey();
+}
+
+void Veloq_UIGameplayPanel::UpdateCountdown() {
+    eng::Text* label = countdownText.get();
+    if (!label) return;
+    const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    const float now = eng::Time::time();
+    std::string shown;
+    if (race && spawnedAt_ >= 0.f && !race->gameStarted) {
+        startedAt_ = -1.f;
+        const float left = Veloq_GamePlayHandler::StartDelaySeconds - (now - spawnedAt_);
+        if (left <= 3.f) shown = std::to_string(static_cast<int>(std::ceil(eng::Mathf::Max(left, 0.01f))));
+    } else if (race && race->gameStarted && spawnedAt_ >= 0.f) {
+        if (startedAt_ < 0.f) startedAt_ = now;
+        if (now - startedAt_ < 0.8f) shown = "GO!";
+    }
+    if (!shown.empty() && label->text() != shown) label->SetText(shown);
+    Show(label->gameObject(), !shown.empty());
 }
 
 void Veloq_UIGameplayPanel::OnRestartKey() {

@@ -86,6 +86,8 @@ public:
     eng::Ref<eng::Button> PauseBtn;     // the Escape / P key's button
     eng::Ref<eng::Text> nosAdHint;      // "press N again" while the key waits for a second press
     eng::Ref<eng::Text> restartHint;    // "press R again" likewise
+    eng::Ref<eng::Text> scoreText;      // the score and the current combo while racing
+    eng::Ref<eng::Text> countdownText;  // 3-2-1-GO over the wait before control is released
 
     // --- run-time state -------------------------------------------------------
     eng::Ref<Veloq_PlayerHandler> player;
@@ -147,6 +149,9 @@ private:
     bool exploded_ = false;  // the Bomb results are up
     float nosAdArmedUntil_ = -1.f;  // real time until which a second N plays the ad
     float restartArmedUntil_ = -1.f;
+    float spawnedAt_ = -1.f;   // game time of the spawn: the start countdown runs from it
+    float startedAt_ = -1.f;   // game time control was released ("GO!" shows briefly)
+    void UpdateCountdown();
     void OnRestartKey();
     void OnNosKey();
 };

@@ -255,4 +255,34 @@ TEST_F(HudTest, ANearMissShowsItsPointsAndIsHeard) {
     EXPECT_FALSE(source->ignoreListenerPause) << "a race sound: the pause holds it";
 }
 
+TEST_F(HudTest, CountdownScoreAndShadowedFiguresReadAtAGlance) {
+    BuildHud();
+    SpawnPlayer();
+    struct Beat {
+        float at;           // seconds after the spawn
+        const char* shown;  // nullptr: hidden
+    } beats[] = {{0.5f, nullptr}, {1.5f, "3"}, {2.5f, "2"}, {3.5f, "1"}};
+    float now = 0.f;
+    for (const Beat& b : beats) {
+        RunSeconds(b.at - now);
+        now = b.at;
+        EXPECT_EQ(Shown("CountdownText"), b.shown != nullptr) << b.at;
+        if (b.shown) {
+            EXPECT_EQ(TextOf(canvas, "CountdownText"), b.shown) << b.at;
+        }
+    }
+    race->gameStarted = true;  // the race handler releases control at 4 s
+    Step();
+    EXPECT_EQ(TextOf(canvas, "CountdownText"), "GO!");
+    RunSeconds(1.f);
+    EXPECT_FALSE(Shown("CountdownText"));
+
+    player->score = 1234.7f;
+    player->combo = 3;
+    Step();
+    EXPECT_EQ(TextOf(canvas, "ScoreText"), "SCORE 1234   COMBO x3");
+    EXPECT_EQ(TextOf(canvas, "SpeedtextShadow"), TextOf(canvas, "Speedtext")) << "the speed has its shadow";
+    EXPECT_EQ(TextOf(canvas, "ScoreTextShadow"), "SCORE 1234   COMBO x3");
+}
+
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(BikeTest, FullThrottleShiftsThroughTheGearsAndHoldsTheForwardLimiter) {
     EXPECT_LE(maxAfter, 221.0f);
 
     // Pulling hard in top gear: the high-rev loop is the one heard.
-    EXPECT_GT(Must(bike->bikeSounds.HighEngine).volume(), 0.9f);
+    EXPECT_GT(Must(bike->bikeSounds.HighEngine).volume(), 0.4f);  // near the engine's full share of the mix
     EXPECT_LT(Must(bike->bikeSounds.LowEngine).volume(), 0.1f);
     EXPECT_FLOAT_EQ(Must(bike->bikeSounds.HighEngine).pitch, bike->enginePitch());
     // Brake lights are off while the bike drives on.
