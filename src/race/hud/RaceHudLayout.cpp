@@ -85,7 +85,7 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     TextShadow::Add(score);
     hud->scoreText = score;
 
-    eng::Text* countdown = Label("CountdownText", c, Place{Centre, {0.f, 120.f}, {600.f, 260.f}}, "3", 220,
+    eng::Text* countdown = Label("CountdownText", c, Place{Top, {0.f, -230.f}, {600.f, 260.f}}, "3", 220,
                                  eng::TextAnchor::MiddleCenter, Palette::Accent);
     countdown->SetFontStyle(eng::FontStyle::Bold);
     TextShadow::Add(countdown);

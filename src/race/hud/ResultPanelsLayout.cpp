@@ -84,7 +84,10 @@ WinPanel* BuildWinPanel(eng::Transform* parent) {
     eng::Ref<eng::Text> none;
     Row(box, -170.f, "DISTANCE (KM)", "DistanceText", "DistanceCoinText", panel->DistanceText, panel->DistanceCoinText);
     Row(box, -270.f, "NEAR MISSES", "MissText", "MissCoinsText", panel->MissText, panel->MissCoinsText);
-    Row(box, -400.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
+    eng::Ref<eng::Text> bonusCaption;
+    Row(box, -350.f, "LEVEL BONUS", "LevelBonusCaption", "LevelBonusText", bonusCaption, panel->LevelBonusText);
+    if (eng::Text* t = bonusCaption.get()) t->SetText("");
+    Row(box, -440.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
     eng::Button* next = Action(panel, box, "NextLevelButton", {360.f, 60.f}, "NEXT LEVEL", Palette::Reward,
                                [](WinPanel* p) { p->NextLevel(); });
     eng::Button* again = Action(panel, box, "AgainButton", {40.f, 60.f}, "RETRY", Palette::Button,
@@ -175,7 +178,7 @@ Veloq_UIGameOverPanel* BuildGameOverPanel(eng::Transform* parent) {
         {"totalMoney", "TOTAL COINS", &panel->totalMoney, true},
     };
     Veloq_UIButtonSlideAnimation* previous = nullptr;
-    float y = -140.f;
+    float y = -130.f;
     for (const Line& line : lines) {
         Label(std::string(line.name) + "Caption", box->transform(), Place{Top, {-150.f, y}, {460.f, 70.f}}, line.caption,
               38, eng::TextAnchor::MiddleLeft);
@@ -187,11 +190,11 @@ Veloq_UIGameOverPanel* BuildGameOverPanel(eng::Transform* parent) {
         slide->playWhenThisEnds = previous;
         if (line.counts) value->gameObject()->AddComponent<Veloq_UICountAnimation>();
         previous = slide;
-        y -= 70.f;
+        y -= 66.f;
     }
-    eng::Button* retry = Action(panel, box->transform(), "ResultsRetryButton", {190.f, 60.f}, "RETRY", Palette::Button,
+    eng::Button* retry = Action(panel, box->transform(), "ResultsRetryButton", {190.f, 24.f}, "RETRY", Palette::Button,
                                 [](Veloq_UIGameOverPanel* p) { p->OnClickRetry(); });
-    Action(panel, box->transform(), "ResultsMenuButton", {-190.f, 60.f}, "MENU", Palette::Button,
+    Action(panel, box->transform(), "ResultsMenuButton", {-190.f, 24.f}, "MENU", Palette::Button,
            [](Veloq_UIGameOverPanel* p) { p->OnClickMenu(); });
     FocusOn(dim->gameObject(), retry);
     dim->gameObject()->SetActive(false);
