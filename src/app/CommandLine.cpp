@@ -60,10 +60,13 @@ std::string HelpText() {
            "  --frames N           with --screenshot: frames to run first (default 300)\n"
            "  --soak HOURS         headless: ride race after race over every scene and mode for\n"
            "                       HOURS of game time, then print a summary (--seconds caps each race)\n"
-           "  --verbose            with --soak: print every race's summary as a JSON line\n"
+           "  --verbose            print every log line on the terminal (else warnings and\n"
+           "                       errors only; the log file keeps them all); with --soak also\n"
+           "                       every race's summary as a JSON line\n"
            "\n"
            "Keys: arrows or WASD ride, N fires NOS, X toggles shift, Space brakes,\n"
-           "C changes the camera, G rights the bike, Esc or P pauses, F11 or Alt+Enter\n"
+           "C changes the camera, G rights the bike, R twice within 2 s restarts the race,\n"
+           "Esc or P pauses, F11 or Alt+Enter\n"
            "toggles fullscreen, F12 takes a screenshot, F3 shows the frame rate.\n";
 }
 

@@ -43,7 +43,7 @@ struct Options {
     std::string screenshot;    // write a PNG of the last frame here
     int frames = 0;            // with --screenshot: frames to run first
     double soakHours = 0.0;    // > 0: a soak run of this many game hours
-    bool verbose = false;      // with --soak: one JSON line per race
+    bool verbose = false;      // every log line on the terminal; with --soak one JSON line per race
 };
 
 // Parses argv; on a bad flag returns nullopt and fills `error`.

@@ -199,6 +199,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The log file keeps every line; the terminal only what needs a look.
+    if (!opt.verbose) eng::Debug::SetStderrMinimumLevel(eng::LogLevel::Warning);
     OpenProfile(opt);
     if (opt.seed) eng::Random::InitState(*opt.seed);
     // Before any content registers placeholder clips of its own.

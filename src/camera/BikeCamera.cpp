@@ -2,8 +2,6 @@
 
 #include "camera/PoliceLights.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -83,9 +81,23 @@ float BikeCamera::AdjustLineOfSight(const eng::Vector3& origin, const eng::Vecto
     if (lineOfSightMask.value != 0 &&
         eng::Physics::Raycast(origin, direction, hit, distance, lineOfSightMask.value,
                               eng::QueryTriggerInteraction::Ignore)) {
-        return hit.distance;
+        return eng::Mathf::Max(hit.distance - Radius, 0.3f);
     }
     return distance;
+}
+
+eng::Vector3 BikeCamera::OutOfBodies(const eng::Vector3& position) const {
+    if (lineOfSightMask.value == 0) return position;
+    auto clear = [this](const eng::Vector3& at) {
+        return eng::Physics::OverlapSphere(at, Radius, lineOfSightMask.value, eng::QueryTriggerInteraction::Ignore)
+            .empty();
+    };
+    if (clear(position)) return position;
+    for (float rise = 0.5f; rise <= 10.f; rise += 0.5f) {
+        const eng::Vector3 up = position + eng::Vector3{0.f, rise, 0.f};
+        if (clear(up)) return up;
+    }
+    return position;
 }
 
 float BikeCamera::FieldOfViewForSpeed(float speedFigure) {
@@ -100,12 +112,8 @@ void BikeCamera::LateUpdate() {
     const float dt = eng::Time::deltaTime();
 
     if (eng::Input::GetKeyDown(eng::KeyCode::G)) RestBike();
-    if (eng::Input::GetKeyDown(eng::KeyCode::R)) {
-        if (eng::Scene* scene = eng::SceneManager::GetActiveScene()) {
-            eng::SceneManager::LoadScene(scene->buildIndex());
-        }
-    }
-    if (eng::Input::GetKeyDown(eng::KeyCode::E)) PoliceLightSwitch();
+    // R (restart, with a second press to confirm) is the HUD's; the police
+    // lights have no key while no bike carries them.
     if (eng::Input::GetKeyDown(eng::KeyCode::C)) ChangeCamera();
 
     restCooldown = eng::Mathf::MoveTowards(restCooldown, 0.f, dt);
@@ -116,7 +124,20 @@ void BikeCamera::LateUpdate() {
     }
 
     if (b && b->crash) {
-        if (eng::Transform* rider = BikerMan.get()) transform()->LookAt(rider->position(), eng::Vector3::up());
+        // Watch the rider from where the camera is, drawn in or out to a
+        // watching distance and a little above him, and never inside the
+        // vehicle that was hit (traffic keeps driving through this spot).
+        eng::Transform* rider = BikerMan.get();
+        const eng::Vector3 focus = rider ? rider->position() : t->position();
+        eng::Vector3 away = transform()->position() - focus;
+        away.y = 0.f;
+        if (away.sqrMagnitude() < 1e-4f) away = transform()->rotation() * eng::Vector3::back();
+        const float reach = eng::Mathf::Clamp(away.magnitude(), CrashMinDistance, CrashMaxDistance);
+        eng::Vector3 wanted = focus + away.normalized() * reach;
+        wanted.y = eng::Mathf::Max(transform()->position().y, focus.y + 1.5f);
+        const eng::Vector3 step = eng::Vector3::Lerp(transform()->position(), wanted, eng::Mathf::Clamp01(4.f * dt));
+        transform()->SetPosition(OutOfBodies(step));
+        transform()->LookAt(focus, eng::Vector3::up());
         return;
     }
 
@@ -134,11 +155,10 @@ void BikeCamera::LateUpdate() {
 
     const float currentYaw = transform()->eulerAngles().y;
     const float bikeYaw = t->eulerAngles().y;
-    const float yaw = eng::Mathf::SmoothDampAngle(currentYaw, bikeYaw, yawVelocity, smooth,
-                                                  eng::Mathf::Infinity, dt);
+    const float yaw = eng::Mathf::SmoothDampAngle(currentYaw, bikeYaw, yawVelocity, smooth, maxYawSpeed, dt);
     transform()->SetEulerAngles({Angle, yaw, 0.f});
 
     const eng::Vector3 back = transform()->rotation() * eng::Vector3::back();
     const eng::Vector3 pivot = t->position() + eng::Vector3{0.f, height, 0.f};
-    transform()->SetPosition(pivot + back * AdjustLineOfSight(pivot, back));
+    transform()->SetPosition(OutOfBodies(pivot + back * AdjustLineOfSight(pivot, back)));
 }

@@ -29,7 +29,9 @@ public:
     eng::Ref<eng::Button> QualityLeftBtn, QualityRightBtn;
     eng::Ref<eng::Button> ControlLeftBtn, ControlRightBtn;
     eng::Ref<eng::Image> QualityBg, ControlBg;
-    std::array<std::string, 3> QualitySprites{"ui_quality_low", "ui_quality_mid", "ui_quality_high"};
+    // Indexed as the indicator picks them: 0 for the top level, 2 for the
+    // lowest; so more bars always mean more quality.
+    std::array<std::string, 3> QualitySprites{"ui_quality_high", "ui_quality_mid", "ui_quality_low"};
     std::array<std::string, 3> ControlSprites{"ui_controls_0", "ui_controls_1", "ui_controls_2"};
     std::array<std::string, 4> QualityStrings{"LOW", "MEDIUM", "HIGH", "ULTRA"};
     eng::Ref<eng::Text> Qualitytext;

@@ -144,7 +144,7 @@ void Veloq_GamePlayHandler::SpawnCar() {
 
 eng::Coroutine Veloq_GamePlayHandler::WaitForGameStart() {
     if (!player) co_return;
-    co_await eng::WaitForSeconds{4.f};
+    co_await eng::WaitForSeconds{StartDelaySeconds};
     gameStarted = true;
 }
 
@@ -163,7 +163,13 @@ float Veloq_GamePlayHandler::FadeTarget() {
 }
 
 void Veloq_GamePlayHandler::Update() {
-    if (eng::AudioListener::volume() < 1.f && !paused && eng::Time::timeSinceLevelLoad() > 0.5f) {
+    if (fadeInElapsed_ < FadeInSeconds) {
+        if (!paused) {
+            fadeInElapsed_ += eng::Mathf::Min(eng::Time::deltaTime(), 1.f / 30.f);
+            const float k = eng::Mathf::Clamp01(fadeInElapsed_ / FadeInSeconds);
+            eng::AudioListener::SetVolume(FadeTarget() * k * k);
+        }
+    } else if (eng::AudioListener::volume() < 1.f && !paused) {
         eng::AudioListener::SetVolume(
             eng::Mathf::MoveTowards(eng::AudioListener::volume(), FadeTarget(), eng::Time::deltaTime()));
     }

@@ -93,6 +93,13 @@ public:
     void MainMenu();
     // The listener volume's target: "MasterVolume", 0.01 when it is 0.
     static float FadeTarget();
+    // The race's sound fades in from its first frame over this many
+    // seconds, on a squared curve (heard as an even swell rather than a
+    // jump); a long first frame advances it by 1/30 s at most.
+    static constexpr float FadeInSeconds = 1.5f;
+    // Seconds from the spawn to the release of control (the HUD counts
+    // them down).
+    static constexpr float StartDelaySeconds = 4.f;
 
     // End mileage and time limit of the current level (0 and 0 outside the
     // tables; a stored "Level" outside them is read as the default level).
@@ -108,5 +115,6 @@ protected:
     void OnDestroy() override;
 
 private:
+    float fadeInElapsed_ = 0.f;
     eng::Subscription spawnedSub_, nearMissSub_, diedSub_;
 };

@@ -242,14 +242,58 @@ void Veloq_PlayerHandler::FixedUpdate() {
 
 void Veloq_PlayerHandler::Probe(const eng::Vector3& origin, const eng::Vector3& direction,
                                 std::optional<std::string>& carName, Side side, int mask) {
+    eng::Ref<eng::GameObject>& seen = side == Side::Left ? leftCarSeen_ : rightCarSeen_;
     eng::RaycastHit hit;
     if (eng::Physics::Raycast(origin, direction, hit, 2.f, mask, eng::QueryTriggerInteraction::Ignore) &&
         hit.transform) {
-        carName = hit.transform->gameObject()->name();
+        eng::GameObject* car = hit.transform->gameObject();
+        if (!carName || *carName != car->name()) carName = car->name();
+        seen = car;
         return;
     }
-    if (carName && speed > static_cast<float>(minimumSpeedForGainScore())) RecordNearMiss(side);
+    if (carName && speed > static_cast<float>(minimumSpeedForGainScore()) && !TouchedRecently(seen.get())) {
+        RecordNearMiss(side);
+    }
     carName.reset();
+    seen.reset();
+}
+
+void Veloq_PlayerHandler::RememberTouched(const eng::Collision& collision) {
+    const float now = eng::Time::time();
+    auto remember = [&](eng::GameObject* car) {
+        if (!car) return;
+        for (TouchedCar& entry : touchedCars_) {
+            if (entry.car.get() == car) {
+                entry.time = now;
+                return;
+            }
+        }
+        TouchedCar& slot = touchedCars_[nextTouchedCar_];
+        nextTouchedCar_ = (nextTouchedCar_ + 1) % touchedCars_.size();
+        slot.car = car;
+        slot.time = now;
+    };
+    // The probes see the collider's object; the contact names the body's.
+    remember(collision.gameObject);
+    if (collision.collider) remember(collision.collider->gameObject());
+    // A car alongside that the bike runs into is no longer being passed.
+    if (TouchedRecently(leftCarSeen_.get())) {
+        leftCarName.reset();
+        leftCarSeen_.reset();
+    }
+    if (TouchedRecently(rightCarSeen_.get())) {
+        rightCarName.reset();
+        rightCarSeen_.reset();
+    }
+}
+
+bool Veloq_PlayerHandler::TouchedRecently(const eng::GameObject* car) const {
+    if (!car) return false;
+    const float now = eng::Time::time();
+    for (const TouchedCar& entry : touchedCars_) {
+        if (entry.car.get() == car && now - entry.time <= kTouchedCarMemorySeconds) return true;
+    }
+    return false;
 }
 
 void Veloq_PlayerHandler::CheckNearMiss() {
@@ -334,6 +378,7 @@ void Veloq_PlayerHandler::OnCollisionEnter(const eng::Collision& collision) {
     combo = 0;
     const int mask = Props() ? Props()->trafficCarsLayer : 0;
     if (!collision.gameObject || (1 << collision.gameObject->layer()) != mask) return;
+    RememberTouched(collision);
 
     if (race->mode == Mode::Bomb) {
         bombGauge -= 0.003f * collision.impulse.magnitude();
@@ -358,6 +403,10 @@ void Veloq_PlayerHandler::SetControlAndEngine(bool on) {
         car->canControl = on;
         car->engineRunning = on;
     }
+    // The car controller's switch is only a record; the bike controller
+    // reads its own. Without this the rider could ride on under a result
+    // panel, or while lying on the road.
+    if (BikeControl* bike = GetComponent<BikeControl>()) bike->activeControl = on;
 }
 
 void Veloq_PlayerHandler::Win() {

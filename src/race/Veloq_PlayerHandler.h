@@ -19,6 +19,8 @@
 
 namespace eng {
 class AudioSource;
+struct Collision;
+class GameObject;
 class ParticleSystem;
 class Rigidbody;
 class Transform;
@@ -125,6 +127,22 @@ protected:
     void OnCollisionEnter(const eng::Collision& collision) override;
 
 private:
+    // Traffic cars the bike touched lately: passing a car that the bike has
+    // just hit is no near miss. Kept by object, not by name: pooled cars of
+    // one template share their name.
+    struct TouchedCar {
+        eng::Ref<eng::GameObject> car;
+        float time = 0.f;
+    };
+    static constexpr float kTouchedCarMemorySeconds = 2.f;
+    void RememberTouched(const eng::Collision& collision);
+    bool TouchedRecently(const eng::GameObject* car) const;
+    std::array<TouchedCar, 4> touchedCars_{};
+    size_t nextTouchedCar_ = 0;
+    // The objects the side probes are following (their names are
+    // leftCarName and rightCarName).
+    eng::Ref<eng::GameObject> leftCarSeen_, rightCarSeen_;
+
     void RecordNearMiss(Side side);
     void Probe(const eng::Vector3& origin, const eng::Vector3& direction,
                std::optional<std::string>& carName, Side side, int mask);

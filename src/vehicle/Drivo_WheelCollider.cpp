@@ -110,6 +110,28 @@ void Drivo_WheelCollider::Start() {
         groundParticles_.emplace_back(ps);
     }
     skidmarks_.assign(table->frictions.size(), {});
+    skidTrails_.assign(table->frictions.size(), {});
+    nextSkidTrail_.assign(table->frictions.size(), 0);
+    // Every trail this wheel will lay is made now, idle: a skid in the race
+    // makes nothing.
+    for (size_t g = 0; g < skidTrails_.size(); ++g) {
+        const Entry& m = GroundEntry(static_cast<int>(g));
+        if (!m.skidmark) continue;
+        for (eng::Ref<eng::GameObject>& slot : skidTrails_[g]) {
+            eng::GameObject* go = eng::Instantiate(m.skidmark, transform()->position(), eng::Quaternion::identity());
+            auto* trail = go ? go->GetComponentInChildren<eng::TrailRenderer>() : nullptr;
+            if (!trail) {
+                if (go) eng::Destroy(go);
+                continue;
+            }
+            trail->emitting = false;
+            trail->autodestruct = false;
+            trail->Reserve(kSkidTrailPoints);
+            trail->startWidth = wheelWidth;
+            trail->endWidth = wheelWidth;
+            slot = go;
+        }
+    }
 
     // 5. The model turns about its own centre: a pivot at the bounds centre
     //    (only when this component places it).
@@ -261,11 +283,22 @@ bool Drivo_WheelCollider::IsSkidding() const {
 
 eng::TrailRenderer* Drivo_WheelCollider::SkidmarkFor(int index) {
     if (index < 0 || index >= static_cast<int>(skidmarks_.size())) return nullptr;
-    if (eng::GameObject* go = skidmarks_[static_cast<size_t>(index)].get()) return go->GetComponent<eng::TrailRenderer>();
+    const size_t i = static_cast<size_t>(index);
+    if (eng::GameObject* go = skidmarks_[i].get()) return go->GetComponentInChildren<eng::TrailRenderer>();
+    // The next trail of this ground's few, in the world (not on the wheel):
+    // a skid stays where it was laid and fades there.
+    eng::Ref<eng::GameObject>& slot = skidTrails_[i][nextSkidTrail_[i]];
+    if (eng::GameObject* old = slot.get()) {
+        auto* trail = old->GetComponentInChildren<eng::TrailRenderer>();
+        if (trail) {
+            trail->Clear();
+            old->transform()->SetPosition(transform()->position());
+            skidmarks_[i] = old;
+            return trail;
+        }
+    }
     const Entry& m = GroundEntry(index);
     if (!m.skidmark) return nullptr;
-    // A fresh trail for every skid, in the world (not on the wheel): it stays
-    // where it was laid and goes once its points have faded.
     eng::GameObject* go = eng::Instantiate(m.skidmark, transform()->position(), eng::Quaternion::identity());
     if (!go) return nullptr;
     auto* trail = go->GetComponentInChildren<eng::TrailRenderer>();
@@ -276,17 +309,20 @@ eng::TrailRenderer* Drivo_WheelCollider::SkidmarkFor(int index) {
     }
     trail->startWidth = wheelWidth;
     trail->endWidth = wheelWidth;
-    skidmarks_[static_cast<size_t>(index)] = go;
+    trail->autodestruct = false;
+    slot = go;
+    skidmarks_[i] = go;
     return trail;
 }
 
 void Drivo_WheelCollider::StopSkidmarks() {
-    for (eng::Ref<eng::GameObject>& ref : skidmarks_) {
+    for (size_t i = 0; i < skidmarks_.size(); ++i) {
+        eng::Ref<eng::GameObject>& ref = skidmarks_[i];
         if (eng::GameObject* go = ref.get()) {
-            if (auto* trail = go->GetComponentInChildren<eng::TrailRenderer>()) {
-                trail->emitting = false;
-                trail->autodestruct = true;
-            }
+            // It stops growing and fades where it lies; the next skid on this
+            // ground takes the next trail.
+            if (auto* trail = go->GetComponentInChildren<eng::TrailRenderer>()) trail->emitting = false;
+            nextSkidTrail_[i] = (nextSkidTrail_[i] + 1) % kSkidTrailsPerGround;
         }
         ref = {};
     }

@@ -152,7 +152,14 @@ private:
     eng::Ref<eng::AudioSource> skidSound_;
     eng::Ref<eng::AudioSource> flatSound_;
     std::vector<eng::Ref<eng::ParticleSystem>> groundParticles_;
-    std::vector<eng::Ref<eng::GameObject>> skidmarks_;
+    std::vector<eng::Ref<eng::GameObject>> skidmarks_;  // the trail being laid, per ground
+    // A few trails per ground, made on the first skids and then taken in
+    // turn (the oldest one, long faded, is cleared and laid again): skidding
+    // makes and destroys nothing once the race is under way.
+    static constexpr size_t kSkidTrailsPerGround = 3;
+    static constexpr size_t kSkidTrailPoints = 512;
+    std::vector<std::array<eng::Ref<eng::GameObject>, kSkidTrailsPerGround>> skidTrails_;
+    std::vector<size_t> nextSkidTrail_;
     int skidmarkIndex_ = -1;
     std::vector<eng::Ref<Drivo_WheelCollider>> allWheels_;
 };

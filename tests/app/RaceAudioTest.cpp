@@ -118,23 +118,22 @@ protected:
     std::vector<FrameRecord> frames_;
 };
 
-TEST_F(RaceAudioTest, TheListenerFadesInAfterHalfASecond) {
+TEST_F(RaceAudioTest, TheListenerFadesInFromTheFirstFrame) {
     Race(2.f);
     ASSERT_FALSE(HasFatalFailure());
     const size_t fifth = static_cast<size_t>(kRate) / 5;
 
-    // Before the fade starts the race is silent although the engine idles.
-    EXPECT_LT(Rms(mono_, SampleAt(0.1f), fifth), 1e-4f);
-
-    // Over the next second every fifth of a second is louder than the last,
-    // and the end is clearly audible.
+    // The swell is heard at once: the first fifth of a second is quiet but
+    // not silent, every fifth after it louder than the last, and the end
+    // clearly audible.
     std::vector<float> levels;
-    for (float t = 0.5f; t < 1.45f; t += 0.2f) levels.push_back(Rms(mono_, SampleAt(t), fifth));
+    for (float t = 0.f; t < 1.35f; t += 0.2f) levels.push_back(Rms(mono_, SampleAt(t), fifth));
+    EXPECT_GT(levels.front(), 1e-6f);
     for (size_t i = 1; i < levels.size(); ++i) {
-        EXPECT_GT(levels[i], levels[i - 1] * 1.1f) << "block " << i << " at " << (0.5f + 0.2f * i) << " s";
+        EXPECT_GT(levels[i], levels[i - 1] * 1.1f) << "block " << i << " at " << (0.2f * i) << " s";
     }
-    EXPECT_GT(levels.back(), 0.005f);
-    EXPECT_GT(levels.back(), 4.f * levels.front());
+    EXPECT_GT(levels.back(), 0.002f);
+    EXPECT_GT(levels.back(), 10.f * levels.front());
     EXPECT_NEAR(frames_.back().listenerVolume, 1.f, 1e-3f);
 }
 

@@ -4,9 +4,12 @@
 #include "camera/BikeCamera.h"
 #include "engine/core/Core.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "vehicle/bike/BikeControl.h"
 
 namespace {
 
@@ -69,7 +72,7 @@ TEST_F(BikeCameraTest, PullsInWhenSceneryBlocksTheView) {
     eng::HeadlessDriver driver;
     driver.StepFrames(3);
     float d = cam->AdjustLineOfSight({0, 1, 0}, eng::Vector3::back());
-    EXPECT_NEAR(d, 2.9f, 0.05f);
+    EXPECT_NEAR(d, 2.9f - BikeCamera::Radius, 0.05f);  // short of the wall by the camera's clearance
     EXPECT_GT(cam->transform()->position().z, -3.f);
 }
 
@@ -85,6 +88,64 @@ TEST_F(BikeCameraTest, RightingTheBikeWaitsTwoSeconds) {
     EXPECT_NEAR(bikeObject->transform()->eulerAngles().z, 80.f, 1.f);
     driver.StepFrames(20);
     EXPECT_FLOAT_EQ(cam->restCooldown, 0.f);
+}
+
+// A box on the traffic layer, the size of a bus, standing at `at`.
+eng::GameObject* Bus(const eng::Vector3& at) {
+    eng::LayerMask::SetLayerName(8, "TrafficCar");
+    auto* bus = eng::GameObject::Create("Bus");
+    bus->SetLayer(8);
+    bus->AddComponent<eng::BoxCollider>()->SetSize({2.6f, 3.4f, 11.f});
+    bus->transform()->SetPosition(at);
+    return bus;
+}
+
+bool InsideABody(const eng::Vector3& at) {
+    return !eng::Physics::OverlapSphere(at, 0.05f, eng::Physics::kAllLayers, eng::QueryTriggerInteraction::Ignore).empty();
+}
+
+TEST_F(BikeCameraTest, KeepsOutOfTrafficBehindTheBikeAndAfterACrash) {
+    eng::LayerMask::SetLayerName(8, "TrafficCar");
+    cam->lineOfSightMask = eng::LayerMask::GetMask({"TrafficCar"});
+    auto* rider = eng::GameObject::Create("Rider");
+    auto* bike = bikeObject->AddComponent<BikeControl>();
+    bike->SetEnabled(false);
+    cam->BikerMan = rider->transform();
+    eng::HeadlessDriver driver;
+
+    // A bus right behind the bike, across the chase position.
+    eng::GameObject* bus = Bus({0.f, 1.7f, -5.5f});
+    driver.StepFrames(30);
+    const eng::Vector3 chase = cam->transform()->position();
+    EXPECT_FALSE(InsideABody(chase)) << chase.x << "," << chase.y << "," << chase.z;
+    EXPECT_LT(eng::Vector3::Distance(chase, {0.f, cam->height, 0.f}), 12.f) << "still close enough to see the bike";
+
+    // The crash: the rider lies by the bus, which drives on through the
+    // place the camera watches from.
+    bike->crash = true;
+    rider->transform()->SetPosition({1.5f, 0.2f, 3.f});
+    for (int frame = 0; frame < 180; ++frame) {
+        bus->transform()->SetPosition({0.f, 1.7f, -8.f + frame * 0.1f});
+        driver.StepFrames(1);
+        const eng::Vector3 at = cam->transform()->position();
+        ASSERT_FALSE(InsideABody(at)) << "frame " << frame << " at " << at.x << "," << at.y << "," << at.z;
+    }
+    const float toRider = eng::Vector3::Distance(cam->transform()->position(), rider->transform()->position());
+    EXPECT_GE(toRider, BikeCamera::CrashMinDistance - 0.5f);
+    EXPECT_LE(toRider, BikeCamera::CrashMaxDistance + 4.f);
+    const eng::Vector3 view = cam->transform()->rotation() * eng::Vector3::forward();
+    const eng::Vector3 toward = (rider->transform()->position() - cam->transform()->position()).normalized();
+    EXPECT_GT(eng::Vector3::Dot(view, toward), 0.99f) << "the rider stays in the middle of the view";
+}
+
+TEST_F(BikeCameraTest, TheViewSwingsNoFasterThanItsYawLimit) {
+    eng::HeadlessDriver driver(0.02f);
+    driver.StepFrames(10);
+    bikeObject->transform()->SetRotation(eng::Quaternion::Euler(0.f, 60.f, 0.f));  // a long hard steer
+    driver.StepFrames(50);  // 1 s
+    const float swung = cam->transform()->eulerAngles().y;
+    EXPECT_GT(swung, 5.f) << "it does follow";
+    EXPECT_LE(swung, cam->maxYawSpeed * 1.f + 0.5f);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(AutopilotGearboxTest, TheAutopilotRidesOffTheRevLimiterAndStillWins) {
     race_content::HeadlessRaceOptions o;
     o.scene = 2;
     o.mode = Mode::OneWay;
-    o.level = 1;  // 2,000 m: long enough for top gear with NOS fired from the HUD
+    o.level = 6;  // 3,000 m: long enough for top gear through the traffic
     o.seed = 7;
     o.timeLimitSeconds = 90.f;
     GearboxWatch watch;

@@ -86,6 +86,11 @@ constexpr allocation_counter::Excuse kNotYetRemoved[] = {
     {"Veloq_FixFloatingOrigin::ResetBack", "the shift makes and destroys its temporary Parent object"},
     // Each new road piece writes its bend figures to the log.
     {"Veloq_RoadPooling::SetRandomBendParameters", "a new road piece formats its log line"},
+    // A crash makes its sound and spark objects through the audio-source
+    // factory, one set per crash, and they go once finished: destroying one
+    // collects its parts, and the render lists grow when they join.
+    {"RuntimeState::DestroyGameObjectNow", "a finished crash sound's object is destroyed"},
+    {"RenderModule::RenderCameras", "the render lists grow when a crash's effect objects join them"},
 };
 
 constexpr float kFrame = 1.f / 60.f;
@@ -117,6 +122,7 @@ constexpr allocation_counter::Excuse kExcused[] = {
     kAds[1],           kNotYetRemoved[0], kNotYetRemoved[1], kNotYetRemoved[2], kNotYetRemoved[3], kNotYetRemoved[4],
     kNotYetRemoved[5], kNotYetRemoved[6], kNotYetRemoved[7], kNotYetRemoved[8], kNotYetRemoved[9],
     kNotYetRemoved[10], kNotYetRemoved[11], kNotYetRemoved[12], kLibrary[4], kAds[2], kStorage[1],
+    kNotYetRemoved[13], kNotYetRemoved[14],
 };
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "OptionsTestSupport.h"
+#include <vector>
+
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/Screen.h"
 #include "engine/input/ScriptedInput.h"
@@ -115,6 +118,45 @@ TEST_F(KeyboardMenusTest, SubPanelsTakeTheFocusAndGiveItBack) {
     EXPECT_EQ(SelectedName().rfind("SettingControl", 0), 0u) << "the arrows stay in the settings panel";
     Find("SettingPanel")->SetActive(false);
     EXPECT_EQ(Selected(), Find("SettingsButton"));
+}
+
+TEST_F(KeyboardMenusTest, BombResultsAreLeftByKeysOrPointerOnceThePauseMenuHasGone) {
+    // The explosion brings up the results and the pause menu together;
+    // closing the menu leaves the results, whose own buttons lead out.
+    struct Case {
+        const char* how;
+        std::vector<KeyCode> keys;  // after CONTINUE
+        const char* click;          // or a button pressed by pointer
+        int scene;
+    } cases[] = {
+        {"Enter on RETRY", {KeyCode::Return}, nullptr, 2},
+        {"Left, Enter", {KeyCode::LeftArrow, KeyCode::Return}, nullptr, 1},
+        {"pointer on MENU", {}, "ResultsMenuButton", 1},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        loads = 0;
+        int menuLoads = 0;
+        eng::SceneManager::RegisterScene(1, "Menu", [&menuLoads] { ++menuLoads; });
+        race->mode = Mode::Bomb;
+        Veloq_PlayerHandler* p = race->player.get();
+        ASSERT_NE(p, nullptr);
+        p->gameOver = true;
+        Veloq_PlayerHandler::OnPlayerDied.Raise(p, {3, 2, 1, 0});
+        driver.RunSeconds(1.2f);
+        ASSERT_TRUE(Shown("PausedPanel")) << c.how;
+        ASSERT_TRUE(Shown("ResultsContent")) << c.how;
+
+        Click("ContinueButton");
+        ASSERT_FALSE(Shown("PausedPanel")) << c.how;
+        EXPECT_EQ(Selected(), Find("ResultsRetryButton")) << c.how << ": the results take the focus";
+        for (KeyCode k : c.keys) Tap(k);
+        if (c.click) Click(c.click);
+        EXPECT_EQ(c.scene == 1 ? menuLoads : loads, 1) << c.how;
+        EXPECT_EQ(c.scene == 1 ? loads : menuLoads, 0) << c.how;
+        EXPECT_EQ(eng::Time::timeScale(), 1.f) << c.how;
+    }
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(OptionsTest, PausedPanelStepsNeverLeaveTheirRanges) {
         EXPECT_EQ(Usable(right), c.rightUsable) << c.key << " " << c.stored;
         if (quality) {
             const char* names[] = {"LOW", "MEDIUM", "HIGH", "ULTRA"};
-            const char* sprites[] = {"ui_quality_high", "ui_quality_mid", "ui_quality_mid", "ui_quality_low"};
+            const char* sprites[] = {"ui_quality_low", "ui_quality_mid", "ui_quality_mid", "ui_quality_high"};  // more bars, more quality
             EXPECT_EQ(TextOf("Qualitytext"), names[c.after]);
             EXPECT_EQ(SpriteOf("QualityBg"), sprites[c.after]);
         } else {

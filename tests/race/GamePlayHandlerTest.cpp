@@ -141,13 +141,25 @@ TEST_F(GamePlayHandlerTest, FinishLineAndHalfwayMarkerFollowTheLevel) {
     }
 }
 
-TEST_F(GamePlayHandlerTest, ListenerFadesInTowardsTheMasterVolume) {
+TEST_F(GamePlayHandlerTest, ListenerFadesInFromTheFirstFrameTowardsTheMasterVolume) {
+    {
+        MakeHandler();
+        EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.f);
+        eng::HeadlessDriver driver(0.025f);
+        driver.StepFrames(1);
+        EXPECT_GT(eng::AudioListener::volume(), 0.f) << "the swell starts at once";
+        EXPECT_LT(eng::AudioListener::volume(), 0.01f);
+        driver.StepFrames(29);  // halfway through: a quarter of the gain
+        EXPECT_NEAR(eng::AudioListener::volume(), 0.25f, 1e-3f);
+        driver.StepFrames(31);
+        EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 1.f);
+    }
+    TearDown();
+    SetUp();
     eng::Prefs::SetFloat("MasterVolume", 0.f);
     MakeHandler();
-    EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.f);
     eng::HeadlessDriver driver(0.05f);
-    driver.StepFrames(10);  // the fade waits for 0.5 s after the load
-    driver.StepFrames(40);
+    driver.StepFrames(50);
     EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.01f);
 
     eng::Prefs::SetFloat("MasterVolume", 0.6f);

@@ -92,6 +92,47 @@ TEST_F(PlayerHandlerTest, APassedCarOnTheLeftIsANearMissOnlyAboveTheScoringSpeed
     EXPECT_FALSE(player->rightCarName.has_value());
 }
 
+TEST_F(PlayerHandlerTest, ACarTheBikeRunsIntoIsNoNearMiss) {
+    int misses = 0;
+    auto sub = Veloq_PlayerHandler::OnNearMiss.Subscribe([&](Veloq_PlayerHandler*, int, Side) { ++misses; });
+    bike->speed = 120.f;
+    player->gameObject()->AddComponent<eng::BoxCollider>()->SetSize({0.6f, 1.2f, 2.f});
+
+    // A car seen alongside on the left swerves into the bike...
+    auto* swerving = TrafficCar({-1.5f, 0.f, 0.f});
+    driver.StepFrames(2);
+    ASSERT_TRUE(player->leftCarName.has_value());
+    auto* carBody = swerving->AddComponent<eng::Rigidbody>();
+    carBody->SetUseGravity(false);
+    carBody->SetVelocity({8.f, 0.f, 0.f});
+    // It closes the 0.3 m gap within two steps and is held by the bike.
+    driver.StepFrames(10);
+    EXPECT_GT(swerving->transform()->position().x, -1.25f);
+    // ...and is then left behind: passing a car just hit pays nothing.
+    carBody->SetVelocity(eng::Vector3::zero());
+    swerving->transform()->SetPosition({-1.5f, 0.f, -50.f});
+    driver.StepFrames(3);
+    EXPECT_EQ(misses, 0);
+
+    // Another car passed cleanly a moment later still counts.
+    auto* clean = TrafficCar({1.5f, 0.f, 0.f});
+    driver.StepFrames(3);
+    clean->transform()->SetPosition({1.5f, 0.f, -50.f});
+    driver.StepFrames(3);
+    EXPECT_EQ(misses, 1);
+}
+
+TEST_F(PlayerHandlerTest, TheBikeLosesItsControlWhenTheRaceEndsAndGetsItBackOnARevive) {
+    bike->activeControl = true;
+    player->NoAddTime();
+    EXPECT_FALSE(bike->activeControl);
+    EXPECT_FALSE(car->canControl);
+    player->Revive();
+    EXPECT_TRUE(bike->activeControl);
+    player->GameOver();
+    EXPECT_FALSE(bike->activeControl);
+}
+
 TEST_F(PlayerHandlerTest, HalfwayBonusOnceAndTheWinNeedsTimeLeft) {
     race->Level = 0;  // 1000 m
     player->timeLeft = -3.f;

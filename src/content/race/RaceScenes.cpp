@@ -91,7 +91,8 @@ void BuildCamera(const RaceSceneSetup& setup, const Vector3& spawn) {
         return;
     }
     auto* chase = cameraObject->AddComponent<BikeCamera>();
-    chase->lineOfSightMask = eng::LayerMask(1 << GameLayers::kScenery);
+    // Traffic too: the camera pulls in or rises rather than entering a bus.
+    chase->lineOfSightMask = eng::LayerMask((1 << GameLayers::kScenery) | (1 << GameLayers::kTrafficCar));
 }
 
 // The mode the race controller will race in: the stored one when it names a

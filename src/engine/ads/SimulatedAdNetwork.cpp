@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Format.h"
 #include "engine/platform/Log.h"
@@ -42,6 +43,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedNetworkSettings settings, uint64
     : settings_(std::move(settings)), rng_(seed) {
     settings_.Sanitize("Simulated ad network settings");
     EnsureRegistered();
+    sceneLoaded_ = SceneManager::sceneLoaded.Subscribe([this](int) { interstitialsThisScene_ = 0; });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() { Runtime::Get().RemoveModule(this); }
@@ -186,7 +188,11 @@ bool SimulatedAdNetwork::IsRewardedAdReady(std::string_view adUnitId) const {
 
 bool SimulatedAdNetwork::IsInterstitialReady(std::string_view adUnitId) const {
     const Unit* u = FindUnit(AdFormat::Interstitial, adUnitId);
-    return u && u->state == UnitState::Ready && InterstitialCooldownLeft() <= 0.f;
+    return u && u->state == UnitState::Ready && InterstitialCooldownLeft() <= 0.f && !SceneCapReached();
+}
+
+bool SimulatedAdNetwork::SceneCapReached() const {
+    return settings_.maxInterstitialsPerScene > 0 && interstitialsThisScene_ >= settings_.maxInterstitialsPerScene;
 }
 
 float SimulatedAdNetwork::InterstitialCooldownLeft() const {
@@ -223,6 +229,11 @@ void SimulatedAdNetwork::Show(AdFormat format, std::string_view adUnitId) {
                            info);
         return;
     }
+    if (format == AdFormat::Interstitial && SceneCapReached()) {
+        QueueDisplayFailed(format, id, {AdErrorCode::FullscreenAdNotReady, "this scene has had its interstitials"},
+                           info);
+        return;
+    }
     if (NextUnit() < static_cast<double>(settings_.displayFailureRate)) {
         u->state = UnitState::NotLoaded;
         u->lastError = AdError{AdErrorCode::AdDisplayFailed, "the ad could not be displayed"};
@@ -230,6 +241,7 @@ void SimulatedAdNetwork::Show(AdFormat format, std::string_view adUnitId) {
         return;
     }
     u->state = UnitState::Showing;
+    if (format == AdFormat::Interstitial) ++interstitialsThisScene_;
     const float length =
         format == AdFormat::Rewarded ? settings_.rewardedLengthSeconds : settings_.interstitialLengthSeconds;
     showing_ = OnScreen{format, id, info, length, length, false};

@@ -33,7 +33,9 @@
 // Interstitial frequency cap: within minInterstitialIntervalSeconds after an
 // interstitial closed, IsInterstitialReady() reports false even when an ad
 // is loaded, so the game simply skips the interstitial; showing one anyway
-// fails with FullscreenAdNotReady and keeps the loaded ad for later.
+// fails with FullscreenAdNotReady and keeps the loaded ad for later. The
+// same holds once maxInterstitialsPerScene interstitials have been shown
+// since the last scene load (a race, the menu), until the next load.
 //
 // Seeded: the same seed and settings give the same fills, failures,
 // networks and revenues for the same sequence of calls and frame times.
@@ -48,6 +50,7 @@
 
 #include "engine/ads/AdMediationSdk.h"
 #include "engine/ads/SimulatedNetworkSettings.h"
+#include "engine/core/Event.h"
 #include "engine/core/RuntimeModule.h"
 
 namespace eng {
@@ -191,9 +194,13 @@ private:
     float initTimeLeft_ = 0.f;
     std::string sdkKey_;
     std::string userId_;
+    // Whether the per-scene cap has been reached.
+    bool SceneCapReached() const;
     std::vector<Unit> units_;
     std::optional<OnScreen> showing_;
     std::optional<double> lastInterstitialClosedAt_;
+    int interstitialsThisScene_ = 0;
+    Subscription sceneLoaded_;
     std::vector<Delivery> outbox_;
     bool autoClose_ = true;
     bool debuggerShowing_ = false;

@@ -44,6 +44,7 @@ void SimulatedNetworkSettings::Sanitize(std::string_view source) {
     ClampField(source, "rewardedLengthSeconds", rewardedLengthSeconds, 0.0f, kMaxSeconds);
     ClampField(source, "interstitialLengthSeconds", interstitialLengthSeconds, 0.0f, kMaxSeconds);
     ClampField(source, "minInterstitialIntervalSeconds", minInterstitialIntervalSeconds, 0.0f, kMaxSeconds);
+    ClampField(source, "maxInterstitialsPerScene", maxInterstitialsPerScene, 0, 1000);
     ClampField(source, "revenueMin", revenueMin, 0.0, kMaxRevenue);
     ClampField(source, "revenueMax", revenueMax, 0.0, kMaxRevenue);
     if (revenueMin > revenueMax) {
@@ -89,6 +90,7 @@ std::unique_ptr<SimulatedNetworkSettings> SimulatedNetworkSettings::FromJson(Ass
     r.Float("rewardedLengthSeconds", s->rewardedLengthSeconds);
     r.Float("interstitialLengthSeconds", s->interstitialLengthSeconds);
     r.Float("minInterstitialIntervalSeconds", s->minInterstitialIntervalSeconds);
+    r.Int("maxInterstitialsPerScene", s->maxInterstitialsPerScene);
     r.Bool("networkAvailable", s->networkAvailable);
     int seed = static_cast<int>(s->seed);
     r.Int("seed", seed);

@@ -41,6 +41,10 @@ struct SimulatedNetworkSettings {
     // Frequency cap: no interstitial is ready within this many seconds after
     // the previous one closed.
     float minInterstitialIntervalSeconds = 30.0f;
+    // Frequency cap per scene (a race, the menu): once this many
+    // interstitials have been shown since the last scene load, no more is
+    // ready until the next one. 0 places no cap.
+    int maxInterstitialsPerScene = 0;
     // False simulates a device without connection: every load fails with
     // NoNetwork.
     bool networkAvailable = true;

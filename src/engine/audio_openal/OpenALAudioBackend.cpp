@@ -74,7 +74,11 @@ OpenALAudioBackend::OpenALAudioBackend(const OpenALAudioOptions& options) {
     }
     if (!opened) return;
 
-    if (!CreateContext(nullptr)) {
+    // The device's output limiter, where it has one, keeps a loud moment
+    // (a crash over the engine and the music) from clipping.
+    const bool limiter = alcIsExtensionPresent(Dev(device_), "ALC_SOFT_output_limiter") == ALC_TRUE;
+    const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    if (!CreateContext(limiter ? limited : nullptr)) {
         Debug::LogWarning("Audio: the output device '" + deviceName_ + "' opened but refused a context");
         Shutdown();
         return;

@@ -1,5 +1,6 @@
 #include "engine/audio_openal/OpenALInstall.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,14 @@
 
 namespace eng {
 
+namespace {
+// At exit the output device is closed before OpenAL's own clean-up runs, so
+// a device that writes a file (the wave writer) finishes it.
+void CloseDeviceAtExit() {
+    if (InstalledOpenALBackend()) AudioSystem::Get().SetBackend(nullptr);
+}
+}  // namespace
+
 bool InstallOpenALBackend(const OpenALAudioOptions& options) {
     auto backend = std::make_unique<OpenALAudioBackend>(options);
     if (!backend->isOpen()) {
@@ -15,6 +24,8 @@ bool InstallOpenALBackend(const OpenALAudioOptions& options) {
         return false;
     }
     AudioSystem::Get().SetBackend(std::move(backend));
+    static const bool closeAtExit = std::atexit(CloseDeviceAtExit) == 0;
+    if (!closeAtExit) Debug::LogWarning("Audio: the device cannot be closed at exit");
     return true;
 }
 

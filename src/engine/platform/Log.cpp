@@ -12,6 +12,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool toStderr = true;
+    LogLevel stderrMinimum = LogLevel::Normal;
     std::string filePath;
     std::ofstream file;
     std::vector<LogCapture*> captures;
@@ -40,7 +41,7 @@ void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 void Debug::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.toStderr) {
+    if (s.toStderr && static_cast<int>(level) >= static_cast<int>(s.stderrMinimum)) {
         std::string line = std::string(Prefix(level)) + std::string(text) + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
@@ -73,6 +74,18 @@ void Debug::SetStderrEnabled(bool enabled) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.toStderr = enabled;
+}
+
+void Debug::SetStderrMinimumLevel(LogLevel level) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.stderrMinimum = level;
+}
+
+LogLevel Debug::StderrMinimumLevel() {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.stderrMinimum;
 }
 
 LogCapture::LogCapture() {

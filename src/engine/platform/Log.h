@@ -1,7 +1,9 @@
 // The developer log: normal, warning and error lines.
 //
-// Every line goes to stderr (unless switched off) and, once a log file is set,
-// to that file. Tests install a LogCapture to read what was logged. The log is
+// Every line goes to the log file once one is set. The terminal (stderr) shows
+// the lines at or above its minimum level (all of them unless the program
+// asks for less; the game shows warnings and errors only unless --verbose),
+// and none when it is switched off. Tests install a LogCapture to read what was logged. The log is
 // safe to call from any thread (the timer worker logs too).
 #pragma once
 
@@ -30,6 +32,9 @@ public:
     static bool SetLogFile(const std::string& path);
     static const std::string& LogFilePath();
     static void SetStderrEnabled(bool enabled);
+    // The least level stderr shows; the file and captures keep every line.
+    static void SetStderrMinimumLevel(LogLevel level);
+    static LogLevel StderrMinimumLevel();
 };
 
 // Records every line logged while it lives (nested captures all record).

@@ -279,6 +279,10 @@ void ParticleSystem::Advance(float dt) {
 }
 
 void ParticleSystem::OnEnable() {
+    // Room for every particle the system may hold, once, when it comes into
+    // the scene: emitting during play allocates nothing.
+    const size_t cap = static_cast<size_t>(std::max(0, main.maxParticles));
+    if (particles_.capacity() < cap) particles_.reserve(cap);
     if (main.playOnAwake) PlaySelf();
 }
 

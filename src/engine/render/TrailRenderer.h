@@ -41,6 +41,9 @@ public:
     float WidthAt(float t) const;
     Color ColorAt(float t) const;
     void Clear() { points_.clear(); }
+    // Room for this many points ahead of time (a trail laid during play then
+    // allocates nothing until it grows past it).
+    void Reserve(size_t points) { points_.reserve(points); }
     // Moves every point by offset (the floating origin uses this so a shift
     // of the world does not leave a streak across it).
     void ShiftPoints(const Vector3& offset);

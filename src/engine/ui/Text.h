@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/ui/Graphic.h"
@@ -22,7 +23,11 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 class Text final : public Graphic {
 public:
     const std::string& text() const { return text_; }
-    void SetText(std::string value) { text_ = std::move(value); }
+    // Copied into the label's own buffer, which keeps its room: a label
+    // rewritten every frame allocates nothing once it has held its longest.
+    void SetText(std::string_view value) {
+        if (text_ != value) text_.assign(value);
+    }
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size);  // at least 1
     TextAnchor alignment() const { return alignment_; }

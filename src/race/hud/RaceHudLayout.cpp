@@ -15,6 +15,7 @@
 #include "race/hud/FailPanel.h"
 #include "race/hud/TimeOutPanel.h"
 #include "race/hud/WinPanel.h"
+#include "race/hud/TextShadow.h"
 #include "race/hud/Veloq_UIDynamicScoreDisplayer.h"
 #include "race/hud/Veloq_UIGameplayPanel.h"
 #include "race/hud/UiKit.h"
@@ -76,6 +77,20 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     eng::Text* speed = Label("Speedtext", c, Place{Bottom, {0.f, 40.f}, {520.f, 110.f}}, "0KM/H", 84);
     speed->SetFontStyle(eng::FontStyle::Bold);
     hud->Speedtext = speed;
+    TextShadow::Add(speed);
+
+    eng::Text* score = Label("ScoreText", c, Place{TopLeft, {40.f, -170.f}, {700.f, 70.f}}, "SCORE 0", 48,
+                             eng::TextAnchor::MiddleLeft);
+    score->SetFontStyle(eng::FontStyle::Bold);
+    TextShadow::Add(score);
+    hud->scoreText = score;
+
+    eng::Text* countdown = Label("CountdownText", c, Place{Top, {0.f, -230.f}, {600.f, 260.f}}, "3", 220,
+                                 eng::TextAnchor::MiddleCenter, Palette::Accent);
+    countdown->SetFontStyle(eng::FontStyle::Bold);
+    TextShadow::Add(countdown);
+    Hidden(countdown->gameObject());
+    hud->countdownText = countdown;
 
     // The NOS gauge (its first child is the fill) under the NOS button (its
     // second child is the watch-an-ad badge).
@@ -102,6 +117,17 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     nos->onClick.AddListener(hud, [hud] { hud->OnClickNosGas(); });
     PointerOnly(nos);
     hud->NosGasBtn = nos;
+    eng::Text* nosHint = Label("NosAdHint", c, Place{BottomRight, {-300.f, 560.f}, {700.f, 70.f}},
+                               "NO NOS LEFT: PRESS N AGAIN TO WATCH AN AD", 36, eng::TextAnchor::MiddleRight,
+                               Palette::Reward);
+    TextShadow::Add(nosHint);
+    Hidden(nosHint->gameObject());
+    hud->nosAdHint = nosHint;
+    eng::Text* restartHint = Label("RestartHint", c, Place{Top, {0.f, -190.f}, {1000.f, 80.f}},
+                                   "PRESS R AGAIN TO RESTART THE RACE", 44, eng::TextAnchor::MiddleCenter, Palette::Accent);
+    TextShadow::Add(restartHint);
+    Hidden(restartHint->gameObject());
+    hud->restartHint = restartHint;
 
     eng::Button* shift = MakeButton("ShiftBtn", c, Place{BottomRight, {-300.f, 430.f}, {170.f, 100.f}}, "SHIFT");
     shift->onClick.AddListener(hud, [hud] { hud->OnClickShift(); });

@@ -1,6 +1,8 @@
 // The layouts of the result panels: win, fail, time-out and the Bomb
 // results. Declared in RaceHudLayout.h.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -51,6 +53,20 @@ void FocusOn(eng::GameObject* panel, eng::Button* main) {
     panel->AddComponent<eng::PanelFocus>()->firstSelected = main;
 }
 
+// The arrow order of a panel's row of buttons (left to right) with an ad
+// button above them: left and right walk the row, up from any of them
+// reaches the ad, down from the ad returns to `main`. The ad sits outside
+// the row, so it is never the step between two other buttons.
+void RowWithAdAbove(std::initializer_list<eng::Button*> row, eng::Button* ad, eng::Button* main) {
+    const std::vector<eng::Button*> buttons(row);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        eng::Button* left = i > 0 ? buttons[i - 1] : nullptr;
+        eng::Button* right = i + 1 < buttons.size() ? buttons[i + 1] : nullptr;
+        buttons[i]->SetExplicitNavigation(ad, nullptr, left, right);
+    }
+    if (ad) ad->SetExplicitNavigation(nullptr, main, nullptr, nullptr);
+}
+
 template <typename Panel, typename Fn>
 eng::Button* Action(Panel* panel, eng::Transform* box, const char* name, eng::Vector2 at, const char* caption,
                     eng::Color color, Fn fn) {
@@ -68,13 +84,19 @@ WinPanel* BuildWinPanel(eng::Transform* parent) {
     eng::Ref<eng::Text> none;
     Row(box, -170.f, "DISTANCE (KM)", "DistanceText", "DistanceCoinText", panel->DistanceText, panel->DistanceCoinText);
     Row(box, -270.f, "NEAR MISSES", "MissText", "MissCoinsText", panel->MissText, panel->MissCoinsText);
-    Row(box, -400.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
+    eng::Ref<eng::Text> bonusCaption;
+    Row(box, -350.f, "LEVEL BONUS", "LevelBonusCaption", "LevelBonusText", bonusCaption, panel->LevelBonusText);
+    if (eng::Text* t = bonusCaption.get()) t->SetText("");
+    Row(box, -440.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
     eng::Button* next = Action(panel, box, "NextLevelButton", {360.f, 60.f}, "NEXT LEVEL", Palette::Reward,
                                [](WinPanel* p) { p->NextLevel(); });
-    Action(panel, box, "AgainButton", {40.f, 60.f}, "RETRY", Palette::Button, [](WinPanel* p) { p->OnClickAgainGame(); });
-    Action(panel, box, "WinMenuButton", {-280.f, 60.f}, "MENU", Palette::Button, [](WinPanel* p) { p->OnClickGoMenu(); });
-    Action(panel, box, "WinTripleCoinButton", {40.f, 200.f}, "x3 COINS (AD)", Palette::Accent,
-           [](WinPanel* p) { p->OnClickTripleCoin(); });
+    eng::Button* again = Action(panel, box, "AgainButton", {40.f, 60.f}, "RETRY", Palette::Button,
+                                [](WinPanel* p) { p->OnClickAgainGame(); });
+    eng::Button* menu = Action(panel, box, "WinMenuButton", {-280.f, 60.f}, "MENU", Palette::Button,
+                               [](WinPanel* p) { p->OnClickGoMenu(); });
+    eng::Button* triple = Action(panel, box, "WinTripleCoinButton", {40.f, 200.f}, "x3 COINS (AD)", Palette::Accent,
+                                 [](WinPanel* p) { p->OnClickTripleCoin(); });
+    RowWithAdAbove({menu, again, next}, triple, next);
     FocusOn(go, next);
     go->SetActive(false);
     return panel;
@@ -90,9 +112,11 @@ FailPanel* BuildFailPanel(eng::Transform* parent) {
     Row(box, -400.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
     eng::Button* retry = Action(panel, box, "RestartButton", {200.f, 60.f}, "RETRY", Palette::Button,
                                 [](FailPanel* p) { p->RestartGame(); });
-    Action(panel, box, "FailMenuButton", {-200.f, 60.f}, "MENU", Palette::Button, [](FailPanel* p) { p->OnClickGoMenu(); });
-    Action(panel, box, "FailTripleCoinButton", {0.f, 200.f}, "x3 COINS (AD)", Palette::Accent,
-           [](FailPanel* p) { p->OnClickTripleCoin(); });
+    eng::Button* menu = Action(panel, box, "FailMenuButton", {-200.f, 60.f}, "MENU", Palette::Button,
+                               [](FailPanel* p) { p->OnClickGoMenu(); });
+    eng::Button* triple = Action(panel, box, "FailTripleCoinButton", {0.f, 200.f}, "x3 COINS (AD)", Palette::Accent,
+                                 [](FailPanel* p) { p->OnClickTripleCoin(); });
+    RowWithAdAbove({menu, retry}, triple, retry);
     FocusOn(go, retry);
     go->SetActive(false);
     return panel;
@@ -112,9 +136,12 @@ TimeOutPanel* BuildTimeOutPanel(eng::Transform* parent) {
     panel->countdownImg = ring;
     eng::Button* addTime = Action(panel, box, "AddTimeButton", {180.f, 60.f}, "+5 SEC (AD)", Palette::Reward,
                                   [](TimeOutPanel* p) { p->OnAddTimeClick(); });
-    Action(panel, box, "NoTimeButton", {-180.f, 60.f}, "NO THANKS", Palette::Button,
-           [](TimeOutPanel* p) { p->OnNOTimeClick(); });
-    FocusOn(go, addTime);
+    eng::Button* noTime = Action(panel, box, "NoTimeButton", {-180.f, 60.f}, "NO THANKS", Palette::Button,
+                                 [](TimeOutPanel* p) { p->OnNOTimeClick(); });
+    // The offer plays an ad, so it is one step away, never the default:
+    // Enter on an open panel must not start a video.
+    RowWithAdAbove({noTime, addTime}, nullptr, nullptr);
+    FocusOn(go, noTime);
     go->SetActive(false);
     return panel;
 }
@@ -151,7 +178,7 @@ Veloq_UIGameOverPanel* BuildGameOverPanel(eng::Transform* parent) {
         {"totalMoney", "TOTAL COINS", &panel->totalMoney, true},
     };
     Veloq_UIButtonSlideAnimation* previous = nullptr;
-    float y = -150.f;
+    float y = -130.f;
     for (const Line& line : lines) {
         Label(std::string(line.name) + "Caption", box->transform(), Place{Top, {-150.f, y}, {460.f, 70.f}}, line.caption,
               38, eng::TextAnchor::MiddleLeft);
@@ -163,8 +190,13 @@ Veloq_UIGameOverPanel* BuildGameOverPanel(eng::Transform* parent) {
         slide->playWhenThisEnds = previous;
         if (line.counts) value->gameObject()->AddComponent<Veloq_UICountAnimation>();
         previous = slide;
-        y -= 78.f;
+        y -= 66.f;
     }
+    eng::Button* retry = Action(panel, box->transform(), "ResultsRetryButton", {190.f, 24.f}, "RETRY", Palette::Button,
+                                [](Veloq_UIGameOverPanel* p) { p->OnClickRetry(); });
+    Action(panel, box->transform(), "ResultsMenuButton", {-190.f, 24.f}, "MENU", Palette::Button,
+           [](Veloq_UIGameOverPanel* p) { p->OnClickMenu(); });
+    FocusOn(dim->gameObject(), retry);
     dim->gameObject()->SetActive(false);
     return panel;
 }

@@ -2,7 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "profile/Veloq_SkorvaneProperties.h"
 #include "race/Veloq_PlayerHandler.h"
+#include "race/hud/UiSound.h"
 
 namespace {
 // What Instance() returns: the first one awake, or the one it found.
@@ -39,7 +46,7 @@ void Veloq_UIDynamicScoreDisplayer::Start() {
 
 void Veloq_UIDynamicScoreDisplayer::OnEnable() {
     nearMiss_ = Veloq_PlayerHandler::OnNearMiss.Subscribe(
-        [this](Veloq_PlayerHandler*, int, Side side) { ShowNearMiss(side); });
+        [this](Veloq_PlayerHandler*, int points, Side side) { ShowNearMiss(side, points); });
     impact_ = Veloq_PlayerHandler::OnImpact.Subscribe([this](Side side) { ShowImpact(side); });
 }
 
@@ -48,9 +55,27 @@ void Veloq_UIDynamicScoreDisplayer::OnDisable() {
     impact_.Reset();
 }
 
-void Veloq_UIDynamicScoreDisplayer::ShowNearMiss(Side side) {
-    if (side == Side::Right) Popup(RightNearMiss);
-    else if (side == Side::Left) Popup(LeftNearMiss);
+void Veloq_UIDynamicScoreDisplayer::ShowNearMiss(Side side, int points) {
+    const eng::Ref<eng::GameObject>* badge =
+        side == Side::Right ? &RightNearMiss : side == Side::Left ? &LeftNearMiss : nullptr;
+    if (badge) {
+        if (eng::GameObject* go = badge->get()) {
+            if (eng::Text* label = go->GetComponentInChildren<eng::Text>(true)) {
+                label->SetText(points > 0 ? "NEAR MISS +" + std::to_string(points) : std::string("NEAR MISS"));
+            }
+        }
+        Popup(*badge);
+    }
+    if (!gameObject()->activeInHierarchy()) return;
+    const Veloq_SkorvaneProperties* props = Veloq_SkorvaneProperties::Instance();
+    if (!props || props->nearMissAudioClip.empty()) return;
+    if (eng::AudioSource* sound = UiSound::FindOrCreate(props->nearMissAudioClip, false, false, false)) {
+        // A quick pass; played over itself when the next comes at once.
+        sound->ignoreListenerPause = false;
+        sound->SetVolume(NearMissVolume);
+        sound->Stop();
+        sound->Play();
+    }
 }
 
 void Veloq_UIDynamicScoreDisplayer::ShowImpact(Side side) {

@@ -1,7 +1,8 @@
 // The near-miss and impact badges: each event flashes the badge of its side
 // for 0.5 s of game time (a `Center` event shows nothing). Popups on the
 // same side overlap, each with its own 0.5 s; the first to end hides the
-// badge.
+// badge. A near miss's badge shows its points ("NEAR MISS +133") and the
+// near-miss sound plays with it (a `Center` near miss too: it was earned).
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -17,6 +18,8 @@ class GameObject;
 class Veloq_UIDynamicScoreDisplayer : public eng::Behaviour {
 public:
     static constexpr float PopupSeconds = 0.5f;
+    // The near-miss chime's level: over the engine, short of the crashes.
+    static constexpr float NearMissVolume = 0.45f;
 
     eng::Ref<eng::GameObject> LeftNearMiss;
     eng::Ref<eng::GameObject> RightNearMiss;
@@ -27,7 +30,7 @@ public:
     // remembered); none outside a race.
     static Veloq_UIDynamicScoreDisplayer* Instance();
 
-    void ShowNearMiss(Side side);
+    void ShowNearMiss(Side side, int points = 0);
     void ShowImpact(Side side);
 
 protected:

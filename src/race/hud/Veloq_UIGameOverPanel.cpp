@@ -7,6 +7,7 @@
 #include "engine/platform/Format.h"
 #include "engine/ui/Text.h"
 #include "race/Veloq_PlayerHandler.h"
+#include "race/hud/ResultPanelSupport.h"
 
 namespace {
 void Write(const eng::Ref<eng::Text>& label, std::string text) {
@@ -57,4 +58,16 @@ void Veloq_UIGameOverPanel::ShowResults(const Results& r) {
     // animation take their number and show 0 until they have slid in.
     gameObject()->BroadcastMessage("Animate", {}, eng::SendMessageOptions::DontRequireReceiver);
     gameObject()->BroadcastMessage("GetNumber", {}, eng::SendMessageOptions::DontRequireReceiver);
+}
+
+void Veloq_UIGameOverPanel::OnClickRetry() {
+    VeloqResults::ShowInterstitial();
+    VeloqResults::ResumeSound();
+    VeloqResults::RestartRace();
+}
+
+void Veloq_UIGameOverPanel::OnClickMenu() {
+    VeloqResults::ShowInterstitial();
+    VeloqResults::ResumeSound();
+    VeloqResults::GoToMainMenu();
 }

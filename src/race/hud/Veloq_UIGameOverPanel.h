@@ -3,6 +3,12 @@
 // each (already credited by the player handler) and their sum. The panel
 // comes up 1 s (real time) after the explosion, together with the pause
 // menu; its labels slide in one after another and the money counts up.
+//
+// The panel is a way out on its own: RETRY races again and MENU goes to the
+// main menu (each asks for an interstitial and lifts the sound pause first),
+// by pointer, by Enter or the gamepad's submit, RETRY focused when it
+// opens. So closing the pause menu that came up with it never leaves the
+// player on a panel with nothing to press.
 #pragma once
 
 #include <array>
@@ -46,6 +52,10 @@ public:
     // Shows the panel with these results now (the explosion handler calls
     // it after the delay).
     void ShowResults(const Results& results);
+
+    // The panel's ways out; the Bomb's money is already credited.
+    void OnClickRetry();
+    void OnClickMenu();
 
 protected:
     void OnEnable() override;

@@ -1,6 +1,9 @@
 #include "race/hud/Veloq_UIGameplayPanel.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/math/Mathf.h"
 
 #include "engine/ads/AdServices.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -32,6 +35,9 @@ void Show(eng::GameObject* go, bool shown) {
     if (go && go->activeSelf() != shown) go->SetActive(shown);
 }
 void Show(const eng::Ref<eng::GameObject>& go, bool shown) { Show(go.get(), shown); }
+void Show(const eng::Ref<eng::Text>& label, bool shown) {
+    if (eng::Text* t = label.get()) Show(t->gameObject(), shown);
+}
 
 bool Shown(const eng::Ref<eng::GameObject>& go) {
     const eng::GameObject* g = go.get();
@@ -58,13 +64,18 @@ bool AdOnScreen() {
 
 std::string Veloq_UIGameplayPanel::FormatTime(double totalSeconds) {
     if (!(totalSeconds > 0.0)) totalSeconds = 0.0;  // also catches NaN
-    const int minutes = static_cast<int>(totalSeconds / 60.0);
-    const double seconds = std::fmod(totalSeconds, 60.0);
-    const int milliseconds = static_cast<int>((seconds - std::floor(seconds)) * 1000.0);
-    const std::string m = PadLeft(eng::Format::F(minutes, 0), 2);
-    const std::string s = PadLeft(eng::Format::F(seconds, 0), 2);
-    const std::string ms = PadLeft(eng::Format::D(milliseconds, 2), 2).substr(0, 2);
-    return m + ":" + s + "." + ms;
+    // Whole minutes, whole seconds and hundredths, all cut from one count of
+    // hundredths so the figures always agree (59.56 s reads 00:59.56, never
+    // 00:60.56). The small allowance keeps 0.29 from reading 0.28 when the
+    // binary value lies just below it.
+    const double capped = std::min(totalSeconds, 99.0 * 60.0 + 59.99);
+    const long long hundredths = static_cast<long long>(std::floor(capped * 100.0 + 1e-6));
+    const long long minutes = hundredths / 6000;
+    const long long seconds = (hundredths / 100) % 60;
+    const long long fraction = hundredths % 100;
+    return PadLeft(eng::Format::D(static_cast<int>(minutes), 2), 2) + ":" +
+           PadLeft(eng::Format::D(static_cast<int>(seconds), 2), 2) + "." +
+           PadLeft(eng::Format::D(static_cast<int>(fraction), 2), 2);
 }
 
 std::string Veloq_UIGameplayPanel::UpdateSpeedDial(float speed) { return eng::Format::F(speed, 0) + "KM/H"; }
@@ -124,6 +135,8 @@ void Veloq_UIGameplayPanel::OnDisable() {
 
 void Veloq_UIGameplayPanel::OnPlayerSpawned(Veloq_PlayerHandler* spawned) {
     player = spawned;
+    spawnedAt_ = eng::Time::time();
+    startedAt_ = -1.f;
     Show(content, true);
     if (nosBonusGiven_ || !spawned) return;
     Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
@@ -218,6 +231,15 @@ void Veloq_UIGameplayPanel::Update() {
     Show(timePanel, mode == Mode::OneWay || mode == Mode::TwoWay);
     if (eng::Slider* gauge = bombSlider.get()) Show(gauge->gameObject(), mode == Mode::Bomb);
 
+    if (nosAdArmedUntil_ >= 0.f && eng::Time::realtimeSinceStartup() > nosAdArmedUntil_) {
+        nosAdArmedUntil_ = -1.f;
+        Show(nosAdHint, false);
+    }
+    if (restartArmedUntil_ >= 0.f && eng::Time::realtimeSinceStartup() > restartArmedUntil_) {
+        restartArmedUntil_ = -1.f;
+        Show(restartHint, false);
+    }
+
     if (eng::Text* label = Speedtext.get()) {
         const BikeControl* bike = p->GetComponent<BikeControl>();
         label->SetText(UpdateSpeedDial(bike ? bike->speed : 0.f));
@@ -230,6 +252,18 @@ void Veloq_UIGameplayPanel::LateUpdate() {
     Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
 
     if (eng::Text* label = distance.get()) label->SetText(eng::Format::F(p->distance, 2) + "KM");
+    if (eng::Text* label = scoreText.get()) {
+        // Built in a buffer kept from frame to frame.
+        std::string& line = scoreLine_;
+        line.assign("SCORE ");
+        line += eng::Format::F(std::floor(p->score), 0);
+        if (p->combo > 1) {
+            line += "   COMBO x";
+            line += eng::Format::D(p->combo, 0);
+        }
+        label->SetText(line);
+    }
+    UpdateCountdown();
     if (eng::Text* label = timeLeft.get()) label->SetText(FormatTime(p->timeLeft));
     if (eng::Slider* progress = SourseSlider.get()) progress->SetValueWithoutNotify(p->percentage);
     Show(sudu, SpeedLinesShown(p->speed, ResultPanelShowing()));
@@ -270,7 +304,8 @@ void Veloq_UIGameplayPanel::ReadKeys() {
     const bool nos = eng::Input::GetKeyDown(eng::KeyCode::N);
     const bool shift = eng::Input::GetKeyDown(eng::KeyCode::X);
     const bool pause = eng::Input::GetKeyDown(eng::KeyCode::Escape) || eng::Input::GetKeyDown(eng::KeyCode::P);
-    if (!nos && !shift && !pause) return;
+    const bool restart = eng::Input::GetKeyDown(eng::KeyCode::R);
+    if (!nos && !shift && !pause && !restart) return;
     // A full-screen ad takes every press.
     if (AdOnScreen()) return;
     Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
@@ -284,9 +319,40 @@ void Veloq_UIGameplayPanel::ReadKeys() {
     }
     // Only a race in progress: not a finished one, not under a result panel.
     if (p->gameOver || ResultPanelShowing()) return;
-    if (nos && KeyMayPress(NosGasBtn)) OnClickNosGas();
+    if (nos && KeyMayPress(NosGasBtn)) OnNosKey();
     if (shift && KeyMayPress(ShiftBtn)) OnClickShift();
     if (pause && KeyMayPress(PauseBtn)) race->Paused();
+    if (restart) OnRestartKey();
+}
+
+void Veloq_UIGameplayPanel::UpdateCountdown() {
+    eng::Text* label = countdownText.get();
+    if (!label) return;
+    const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    const float now = eng::Time::time();
+    std::string shown;
+    if (race && spawnedAt_ >= 0.f && !race->gameStarted) {
+        startedAt_ = -1.f;
+        const float left = Veloq_GamePlayHandler::StartDelaySeconds - (now - spawnedAt_);
+        if (left <= 3.f) shown = std::to_string(static_cast<int>(std::ceil(eng::Mathf::Max(left, 0.01f))));
+    } else if (race && race->gameStarted && spawnedAt_ >= 0.f) {
+        if (startedAt_ < 0.f) startedAt_ = now;
+        if (now - startedAt_ < 0.8f) shown = "GO!";
+    }
+    if (!shown.empty() && label->text() != shown) label->SetText(shown);
+    Show(label->gameObject(), !shown.empty());
+}
+
+void Veloq_UIGameplayPanel::OnRestartKey() {
+    const float now = eng::Time::realtimeSinceStartup();
+    if (now <= restartArmedUntil_) {
+        restartArmedUntil_ = -1.f;
+        Show(restartHint, false);
+        if (Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance()) race->RestartGame();
+        return;
+    }
+    restartArmedUntil_ = now + RestartConfirmSeconds;
+    Show(restartHint, true);
 }
 
 // --- controls --------------------------------------------------------------------------
@@ -313,6 +379,24 @@ void Veloq_UIGameplayPanel::OnClickNosGas() {
     nosBurning = true;
     p->UseNosGas();
     eng::Prefs::SetInt(PrefKeys::NosCount, 0);
+}
+
+void Veloq_UIGameplayPanel::OnNosKey() {
+    const bool charged = eng::Prefs::GetInt(PrefKeys::NosCount, PrefKeys::NosCountDefault) > 0;
+    const Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
+    if (charged || nosBurning || !race || !race->gameStarted) {
+        OnClickNosGas();
+        return;
+    }
+    const float now = eng::Time::realtimeSinceStartup();
+    if (now <= nosAdArmedUntil_) {
+        nosAdArmedUntil_ = -1.f;
+        Show(nosAdHint, false);
+        OnClickNosGas();
+        return;
+    }
+    nosAdArmedUntil_ = now + NosAdConfirmSeconds;
+    Show(nosAdHint, true);
 }
 
 void Veloq_UIGameplayPanel::RefreshNos() {

@@ -58,6 +58,14 @@ public:
     static constexpr float SpeedLinesSpeed = 100.f;
     // Extra NOS seconds per upgrade level, for a race's first charge.
     static constexpr float NosSecondsPerLevel = 0.5f;
+    // With no charge left, the N key plays the rewarded ad only when it is
+    // pressed again within this many real seconds (the HUD says so after
+    // the first press); a touch on the button, which shows its AD badge,
+    // plays it at once.
+    static constexpr float NosAdConfirmSeconds = 2.f;
+    // R restarts the race only when pressed again within this many real
+    // seconds, so a slip next to W and E never throws a race away.
+    static constexpr float RestartConfirmSeconds = 2.f;
 
     // --- authored references -------------------------------------------------
     eng::Ref<eng::GameObject> content;
@@ -76,6 +84,10 @@ public:
     eng::Ref<eng::GameObject> NosBgObj; // its first child is the fill image
     eng::Ref<eng::Button> ShiftBtn;     // the X key's button
     eng::Ref<eng::Button> PauseBtn;     // the Escape / P key's button
+    eng::Ref<eng::Text> nosAdHint;      // "press N again" while the key waits for a second press
+    eng::Ref<eng::Text> restartHint;    // "press R again" likewise
+    eng::Ref<eng::Text> scoreText;      // the score and the current combo while racing
+    eng::Ref<eng::Text> countdownText;  // 3-2-1-GO over the wait before control is released
 
     // --- run-time state -------------------------------------------------------
     eng::Ref<Veloq_PlayerHandler> player;
@@ -83,9 +95,9 @@ public:
     bool panelOpen = false;   // a win or fail panel is showing
     bool nosBurning = false;
 
-    // Seconds as "MM:SS.cc": whole minutes, the rest of the minute rounded to
-    // whole seconds, then the first two digits of the rest's milliseconds
-    // (83.25 -> "01:23.25", 59.75 -> "00:60.75", 0.07 -> "00:00.70").
+    // Seconds as "MM:SS.cc": whole minutes, whole seconds and hundredths,
+    // cut down, never rounded up (83.25 -> "01:23.25", 59.56 -> "00:59.56",
+    // 0.07 -> "00:00.07"); the clock stops at "99:59.99".
     // Negative or non-numeric input reads as 0: a clock never shows below
     // zero.
     static std::string FormatTime(double totalSeconds);
@@ -114,6 +126,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    std::string scoreLine_;  // the score label's line, rebuilt in place each frame
     void OnPlayerSpawned(Veloq_PlayerHandler* spawned);
     void OnPlayerDied();
     void OnWin(int missCoins, int endMileageKm, int totalCoins);
@@ -135,4 +148,11 @@ private:
     eng::CoroutineHandle deathMimicry_;
     bool nosBonusGiven_ = false;
     bool exploded_ = false;  // the Bomb results are up
+    float nosAdArmedUntil_ = -1.f;  // real time until which a second N plays the ad
+    float restartArmedUntil_ = -1.f;
+    float spawnedAt_ = -1.f;   // game time of the spawn: the start countdown runs from it
+    float startedAt_ = -1.f;   // game time control was released ("GO!" shows briefly)
+    void UpdateCountdown();
+    void OnRestartKey();
+    void OnNosKey();
 };

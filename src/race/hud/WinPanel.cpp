@@ -1,6 +1,9 @@
 #include "race/hud/WinPanel.h"
 
+#include <string>
+
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
 #include "profile/PrefKeys.h"
 #include "profile/Veloq_API.h"
 #include "race/hud/ResultPanelSupport.h"
@@ -11,9 +14,12 @@ void WinPanel::OnEnable() {
 }
 
 void WinPanel::SetData(int MissCoutCoin, int EndMileageCoin, int TatolCoin) {
-    ShowRide(EndMileageCoin, Veloq_API::EarnedCoins(EndMileageCoin * 35.0), MissCoutCoin,
-             Veloq_API::EarnedCoins(MissCoutCoin * 5.0), TatolCoin);
+    const int distanceCoins = Veloq_API::EarnedCoins(EndMileageCoin * 35.0);
+    const int missCoins = Veloq_API::EarnedCoins(MissCoutCoin * 5.0);
+    ShowRide(EndMileageCoin, distanceCoins, MissCoutCoin, missCoins, TatolCoin);
     reward = Veloq_API::EarnedCoins(TatolCoin);
+    const long long bonus = static_cast<long long>(reward) - distanceCoins - missCoins;
+    if (eng::Text* t = LevelBonusText.get()) t->SetText(std::to_string(bonus > 0 ? bonus : 0));
 }
 
 void WinPanel::StoreNextLevel() {

@@ -9,6 +9,10 @@
 
 class WinPanel : public ResultPanel {
 public:
+    // The finish bonus: what the total holds beyond the distance and
+    // near-miss coins, so the rows add up to the total.
+    eng::Ref<eng::Text> LevelBonusText;
+
     // EndMileageCoin is the level's mileage in whole kilometres.
     void SetData(int MissCoutCoin, int EndMileageCoin, int TatolCoin);
 

@@ -306,10 +306,18 @@ void BikeControl::ReadInput(int sceneIndex, const BikeRaceState* race) {
         brake = false;
         return;
     }
-    accel_ = kTrickleAccel;
     steer = 0.0f;
     shift = false;
     brake = false;
+    if (race && race->gameStarted) {
+        // Control taken away during the race (a fall, the finish, the
+        // explosion, a declined time-out): the riderless bike rolls out to a
+        // stop rather than creeping on at the trickle forever.
+        accel_ = 0.0f;
+        rb->SetDrag(kCoastDrag);
+        return;
+    }
+    accel_ = kTrickleAccel;
     rb->SetDrag(0.0f);
 }
 

@@ -28,8 +28,11 @@
 // and, once the bike stands, reverse goes in. With neither throttle nor
 // brake the bike still gets a trickle (accel 0.015) and the body a drag of
 // 0.15, so it coasts instead of engine-braking. Before the start
-// the bike rolls on the same trickle without steering; in the menu scenes
-// it stands braked.
+// the bike rolls on the same trickle without steering; once the race has
+// started, a bike whose activeControl was taken away (the player handler
+// does so at a fall and at the end of the race) ignores the input and rolls
+// out on the coasting drag with no drive; in the menu scenes it stands
+// braked.
 //
 // Gearbox: in reverse (gear 0) forward throttle puts first gear in from a
 // standstill (a speed figure below 5) and also whenever the bike already

@@ -141,17 +141,21 @@ void BikeControl::EngineSound() {
         if (src) src->SetVolume(src->volume() + (target - src->volume()) * fraction);
     };
 
+    // The engine's share of the mix: it grows with throttle and revs (idle
+    // is the quietest the bike gets) and stays a few dB above the music.
+    constexpr float kEngineMix = 0.45f;
+    const float revs = Mathf::Clamp01((enginePitch_ - 1.0f) / 1.2f);
     if (enginePitch_ != 1.0f && currentGear != 0) {
-        approach(idle, 1.8f - enginePitch_, 0.1f);
+        approach(idle, kEngineMix * 0.4f * Mathf::Max(1.8f - enginePitch_, 0.0f), 0.1f);
         const bool pulling = (enginePitch_ > lastEnginePitch_ || accel_ > 0.0f) && shiftBlend_ == 0.0f;
-        approach(high, pulling ? 1.0f : 0.0f, 0.2f);
-        approach(low, pulling ? 0.0f : 1.0f, 0.2f);
+        approach(high, pulling ? kEngineMix * (0.6f + 0.4f * revs) : 0.0f, 0.2f);
+        approach(low, pulling ? 0.0f : kEngineMix * (0.35f + 0.25f * revs), 0.2f);
         if (high) high->pitch = enginePitch_;
         if (low) low->pitch = enginePitch_;
         lastEnginePitch_ = enginePitch_;
     } else {
-        approach(idle, 1.0f, 0.1f);
-        approach(low, 0.5f, 0.1f);
+        approach(idle, kEngineMix * 0.4f, 0.1f);
+        approach(low, kEngineMix * 0.2f, 0.1f);
         approach(high, 0.0f, 0.1f);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 
@@ -229,6 +230,29 @@ TEST_F(SimulatedAdNetworkTest, InterstitialsAreNotReadyWithinTheMinimumInterval)
     EXPECT_THAT(recorder->Take(), ElementsAre("InterstitialHidden"));
 }
 
+TEST_F(SimulatedAdNetworkTest, AtMostTheCappedNumberOfInterstitialsPerScene) {
+    eng::SimulatedNetworkSettings settings = adstest::PredictableSettings();
+    settings.minInterstitialIntervalSeconds = 0.f;
+    settings.maxInterstitialsPerScene = 1;
+    Start(settings);
+    eng::SceneManager::RegisterScene(2, "Race", [] {});
+    auto showOne = [this] {
+        network->LoadInterstitial(kInterstitialId);
+        driver.RunSeconds(1.1f);
+        const bool ready = network->IsInterstitialReady(kInterstitialId);
+        network->ShowInterstitial(kInterstitialId);
+        driver.RunSeconds(2.1f);
+        return ready;
+    };
+    EXPECT_TRUE(showOne());
+    EXPECT_FALSE(showOne()) << "the scene has had its one";
+    EXPECT_THAT(recorder->Take(), ElementsAre("InterstitialLoaded", "InterstitialHidden", "InterstitialLoaded",
+                                              "InterstitialDisplayFailed:FullscreenAdNotReady"));
+    eng::SceneManager::LoadScene(2);
+    driver.StepFrames(1);
+    EXPECT_TRUE(network->IsInterstitialReady(kInterstitialId)) << "a new scene, a new allowance; the ad was kept";
+}
+
 TEST_F(SimulatedAdNetworkTest, TheSameSeedRepeatsTheSameAds) {
     auto settings = adstest::PredictableSettings();
     settings.fillRate = 0.5f;
@@ -341,7 +365,8 @@ TEST(SimulatedNetworkSettings, ShippedFileLoadsCleanly) {
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
     EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0u);
     EXPECT_FALSE(s.networks.empty());
-    EXPECT_EQ(s.minInterstitialIntervalSeconds, 30.f);
+    EXPECT_EQ(s.minInterstitialIntervalSeconds, 120.f);
+    EXPECT_EQ(s.maxInterstitialsPerScene, 1);
 }
 
 TEST(SimulatedNetworkSettings, ValuesOutOfRangeAreCorrectedWithAWarning) {

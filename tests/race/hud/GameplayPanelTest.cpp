@@ -2,7 +2,12 @@
 // the tutorial, the automatic revive and the score popups.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "HudTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInput.h"
@@ -22,15 +27,16 @@ using hudtest::HudTest;
 using hudtest::SliderValue;
 using hudtest::TextOf;
 
-TEST(FormatTime, MinutesRoundedSecondsAndTheFirstTwoMillisecondDigits) {
+TEST(FormatTime, WholeMinutesWholeSecondsAndHundredths) {
     struct Case {
         double seconds;
         const char* shown;
     } cases[] = {
         {5.0, "00:05.00"},   {125.25, "02:05.25"}, {83.25, "01:23.25"},
-        {59.75, "00:60.75"},  // the seconds are rounded, the fraction kept
-        {0.07, "00:00.70"},   // the first two digits of 70 ms
+        {59.56, "00:59.56"},  // never a 60 in the seconds
+        {59.999, "00:59.99"}, {0.07, "00:00.07"}, {0.29, "00:00.29"},
         {0.0, "00:00.00"},    {-2.5, "00:00.00"},  // a clock past zero reads zero
+        {1e9, "99:59.99"},    // more than the two minute digits can show
     };
     for (const Case& c : cases) EXPECT_EQ(Veloq_UIGameplayPanel::FormatTime(c.seconds), c.shown) << c.seconds;
 }
@@ -231,6 +237,52 @@ TEST_F(HudTest, PopupsFlashOnTheirSideForHalfASecond) {
         for (const char* b : badges) EXPECT_FALSE(Shown(b)) << b;
     }
     EXPECT_EQ(Veloq_UIDynamicScoreDisplayer::Instance(), parts.popups);
+}
+
+TEST_F(HudTest, ANearMissShowsItsPointsAndIsHeard) {
+    eng::AudioClips::Register(std::make_shared<eng::AudioClip>("near_miss", 0.4f));
+    auto* cameraObject = eng::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<eng::Camera>();
+    BuildHud();
+    Step();
+    Veloq_PlayerHandler::OnNearMiss.Raise(nullptr, 133, Side::Right);
+    EXPECT_EQ(hudtest::TextOf(Find("RightNearMiss"), "Label"), "NEAR MISS +133");
+    eng::GameObject* sound = eng::GameObject::Find("near_miss");
+    const eng::AudioSource* source = sound ? sound->GetComponent<eng::AudioSource>() : nullptr;
+    ASSERT_NE(source, nullptr) << "no near-miss sound";
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(source->ignoreListenerPause) << "a race sound: the pause holds it";
+}
+
+TEST_F(HudTest, CountdownScoreAndShadowedFiguresReadAtAGlance) {
+    BuildHud();
+    SpawnPlayer();
+    struct Beat {
+        float at;           // seconds after the spawn
+        const char* shown;  // nullptr: hidden
+    } beats[] = {{0.5f, nullptr}, {1.5f, "3"}, {2.5f, "2"}, {3.5f, "1"}};
+    float now = 0.f;
+    for (const Beat& b : beats) {
+        RunSeconds(b.at - now);
+        now = b.at;
+        EXPECT_EQ(Shown("CountdownText"), b.shown != nullptr) << b.at;
+        if (b.shown) {
+            EXPECT_EQ(TextOf(canvas, "CountdownText"), b.shown) << b.at;
+        }
+    }
+    race->gameStarted = true;  // the race handler releases control at 4 s
+    Step();
+    EXPECT_EQ(TextOf(canvas, "CountdownText"), "GO!");
+    RunSeconds(1.f);
+    EXPECT_FALSE(Shown("CountdownText"));
+
+    player->score = 1234.7f;
+    player->combo = 3;
+    Step();
+    EXPECT_EQ(TextOf(canvas, "ScoreText"), "SCORE 1234   COMBO x3");
+    EXPECT_EQ(TextOf(canvas, "SpeedtextShadow"), TextOf(canvas, "Speedtext")) << "the speed has its shadow";
+    EXPECT_EQ(TextOf(canvas, "ScoreTextShadow"), "SCORE 1234   COMBO x3");
 }
 
 }  // namespace

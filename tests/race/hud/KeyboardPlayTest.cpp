@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "HudTestSupport.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -108,7 +110,7 @@ TEST_F(KeyboardHudTest, NosKeyActsOnlyWhenTheNosButtonCould) {
         bool offersAd;  // no charge: a rewarded ad is asked for
     } cases[] = {
         {"racing, charged", 1, nullptr, true, false},
-        {"racing, empty", 0, nullptr, false, true},
+        {"racing, empty: a first press only asks", 0, nullptr, false, false},
         {"win panel open", 0, [this] { Veloq_PlayerHandler::OnWin.Raise(player, 1, 2, 30); }, false,
          false},
         {"time-out offer open", 1, [] { Veloq_PlayerHandler::OnTimeOut.Raise(); }, false, false},
@@ -136,6 +138,68 @@ TEST_F(KeyboardHudTest, NosKeyActsOnlyWhenTheNosButtonCould) {
         if (scripted) {
             EXPECT_EQ(scripted->rewardedShows - shows, c.offersAd ? 1 : 0) << c.when;
         }
+    }
+}
+
+TEST_F(KeyboardHudTest, WithNoChargeNPlaysTheAdOnlyOnASecondPressWithinTwoSeconds) {
+    struct Case {
+        const char* what;
+        float gap;  // seconds between the two presses; < 0: one press
+        int shows;
+    } cases[] = {{"one press", -1.f, 0}, {"again at once", 0.5f, 1}, {"again too late", 2.5f, 0}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        BuildHud();
+        SpawnPlayer();
+        race->gameStarted = true;
+        eng::Prefs::SetInt("NosCount", 0);
+        Step();
+        keys().TapKey(KeyCode::N);
+        Step();
+        EXPECT_TRUE(Shown("NosAdHint")) << c.what << ": the HUD says what a second press does";
+        if (c.gap >= 0.f) {
+            RunSeconds(c.gap);
+            keys().TapKey(KeyCode::N);
+            Step();
+        }
+        EXPECT_EQ(ads->rewardedShows, c.shows) << c.what;
+        RunSeconds(2.1f);
+        EXPECT_FALSE(Shown("NosAdHint")) << c.what;
+        EXPECT_EQ(ads->rewardedShows, c.shows) << c.what << ": a late press only asks again";
+    }
+    // The button itself, which wears its AD badge, plays the ad at once.
+    parts.hud->RefreshNos();
+    EXPECT_TRUE(Shown("NosAdBadge"));
+    hudtest::Click(canvas, "NosGasBtn");
+    EXPECT_EQ(ads->rewardedShows, 1);
+}
+
+TEST_F(KeyboardHudTest, RRestartsTheRaceOnlyWhenPressedAgainWithinTwoSeconds) {
+    struct Case {
+        const char* what;
+        float gap;  // seconds between the two presses; < 0: one press
+        int loads;
+    } cases[] = {{"one press", -1.f, 0}, {"again at once", 0.4f, 1}, {"again too late", 2.5f, 0}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        int loads = 0;
+        eng::SceneManager::RegisterScene(2, "Race A", [&loads] { ++loads; });
+        eng::SceneManager::RegisterScene(3, "Race B", [&loads] { ++loads; });
+        BuildHud();
+        SpawnPlayer();
+        race->gameStarted = true;
+        Step();
+        keys().TapKey(KeyCode::R);
+        Step();
+        EXPECT_TRUE(Shown("RestartHint")) << c.what;
+        if (c.gap >= 0.f) {
+            RunSeconds(c.gap);
+            keys().TapKey(KeyCode::R);
+            Step();
+        }
+        EXPECT_EQ(loads, c.loads) << c.what;
     }
 }
 
@@ -198,7 +262,7 @@ TEST_F(KeyboardHudTest, ResultPanelsOpenWithTheirMainButtonFocused) {
         std::function<void()> open;
     } cases[] = {
         {"FailPanel", "RestartButton", [] { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); }},
-        {"TimeOutPanel", "AddTimeButton", [] { Veloq_PlayerHandler::OnTimeOut.Raise(); }},
+        {"TimeOutPanel", "NoTimeButton", [] { Veloq_PlayerHandler::OnTimeOut.Raise(); }},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -214,6 +278,60 @@ TEST_F(KeyboardHudTest, ResultPanelsOpenWithTheirMainButtonFocused) {
         EXPECT_EQ(Selected(), nullptr) << c.panel << ": closed, it keeps no focus";
         EXPECT_EQ(events->firstSelectedGameObject(), nullptr) << c.panel;
     }
+}
+
+TEST_F(KeyboardHudTest, ArrowsNeverStepOntoAnAdButtonOnTheWayBetweenOthers) {
+    struct Case {
+        const char* panel;
+        std::function<void(Veloq_PlayerHandler*)> open;
+        std::vector<KeyCode> keys;
+        const char* lands;
+    } cases[] = {
+        {"FailPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); },
+         {KeyCode::LeftArrow}, "FailMenuButton"},
+        {"FailPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); },
+         {KeyCode::LeftArrow, KeyCode::RightArrow}, "RestartButton"},
+        {"FailPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); },
+         {KeyCode::UpArrow}, "FailTripleCoinButton"},
+        {"FailPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnFail.Raise(false, 3, 900); },
+         {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::DownArrow}, "RestartButton"},
+        {"WinPanel", [](Veloq_PlayerHandler* p) { Veloq_PlayerHandler::OnWin.Raise(p, 4, 5, 695); },
+         {KeyCode::LeftArrow, KeyCode::LeftArrow}, "WinMenuButton"},
+        {"WinPanel", [](Veloq_PlayerHandler* p) { Veloq_PlayerHandler::OnWin.Raise(p, 4, 5, 695); },
+         {KeyCode::LeftArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::RightArrow}, "NextLevelButton"},
+        {"TimeOutPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnTimeOut.Raise(); }, {}, "NoTimeButton"},
+        {"TimeOutPanel", [](Veloq_PlayerHandler*) { Veloq_PlayerHandler::OnTimeOut.Raise(); },
+         {KeyCode::RightArrow}, "AddTimeButton"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        BuildHud();
+        SpawnPlayer();
+        Step();
+        c.open(player);
+        RunSeconds(0.3f);
+        ASSERT_TRUE(Shown(c.panel)) << c.panel;
+        for (KeyCode k : c.keys) {
+            keys().TapKey(k);
+            Step();
+        }
+        const eng::GameObject* at = Selected();
+        EXPECT_EQ(at, Find(c.lands)) << c.panel << " after " << c.keys.size() << " keys: on "
+                                     << (at ? at->name() : std::string("(none)"));
+    }
+
+    // Throttle held through the finish: the win panel keeps its main button.
+    TearDown();
+    SetUp();
+    BuildHud();
+    SpawnPlayer();
+    Step();
+    keys().PressKey(KeyCode::UpArrow);
+    Step(10);
+    Veloq_PlayerHandler::OnWin.Raise(player, 4, 5, 695);
+    Step(90);
+    EXPECT_EQ(Selected(), Find("NextLevelButton")) << "a key held from the race moves nothing";
 }
 
 TEST_F(KeyboardHudTest, GoingToTheBackgroundAsksForAnInterstitial) {

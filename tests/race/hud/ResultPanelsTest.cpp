@@ -115,6 +115,7 @@ TEST_F(HudTest, WinPanelTriplesOnTheSameLevelAndAdvancesOnTheOtherWaysOut) {
         EXPECT_EQ(TextOf(panel, "DistanceCoinText"), "175");
         EXPECT_EQ(TextOf(panel, "MissText"), "4");
         EXPECT_EQ(TextOf(panel, "MissCoinsText"), "20");
+        EXPECT_EQ(TextOf(panel, "LevelBonusText"), "500") << "the rows add up to the total";
         EXPECT_EQ(TextOf(panel, "TotalText"), "695");
 
         Click(panel, c.button);

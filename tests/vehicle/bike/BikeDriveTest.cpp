@@ -62,7 +62,7 @@ TEST_F(BikeTest, FullThrottleShiftsThroughTheGearsAndHoldsTheForwardLimiter) {
     EXPECT_LE(maxAfter, 221.0f);
 
     // Pulling hard in top gear: the high-rev loop is the one heard.
-    EXPECT_GT(Must(bike->bikeSounds.HighEngine).volume(), 0.9f);
+    EXPECT_GT(Must(bike->bikeSounds.HighEngine).volume(), 0.4f);  // near the engine's full share of the mix
     EXPECT_LT(Must(bike->bikeSounds.LowEngine).volume(), 0.1f);
     EXPECT_FLOAT_EQ(Must(bike->bikeSounds.HighEngine).pitch, bike->enginePitch());
     // Brake lights are off while the bike drives on.
@@ -224,4 +224,21 @@ TEST_F(BikeTest, NitroDoublesTheFigureCutsTheDriveAtTheLimiterAndLiftsTheFront) 
     EXPECT_FALSE(Must(bike->bikeSounds.nitro).isPlaying());
     EXPECT_FLOAT_EQ(bike->wheelieAngle(), 0.0f);
     EXPECT_FLOAT_EQ(bike->curTorque, bike->bikeSetting.bikePower);
+}
+
+TEST_F(BikeTest, ControlTakenAwayMidRaceIgnoresTheRiderAndRollsOut) {
+    BikeControl* bike = StartRace();
+    ASSERT_NE(bike, nullptr);
+    ASSERT_TRUE(AccelerateTo(*bike, 100.0f, 8.0f));
+    // The race ends with the throttle still held and the bars turned.
+    bike->activeControl = false;
+    Drivo_MobileButtons::mobileInputs.steerInput = 1.0f;
+    Seconds(2.0f);
+    EXPECT_FLOAT_EQ(bike->accel(), 0.0f);
+    EXPECT_FLOAT_EQ(bike->steer, 0.0f);
+    EXPECT_FLOAT_EQ(Must(bike->rigidBody()).drag(), 0.15f);
+    const float later = bike->speed;
+    EXPECT_LT(later, 100.0f);
+    Seconds(8.0f);
+    EXPECT_LT(bike->speed, later) << "still rolling out, never driven again";
 }
