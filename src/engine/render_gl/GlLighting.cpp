@@ -60,8 +60,14 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
         }
     }
     PutColor(b.fogColor, RenderSettings::fogColor(), fogMode);
-    Put4(b.fogParams, RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
-         RenderSettings::fogEndDistance(), 0.f);
+    // Linear fog as one multiply-add per pixel: f = depth * scale + offset,
+    // clamped. Without a span (start at or past the end) it is a step at the
+    // end, as steep as a float allows.
+    const float fogStart = RenderSettings::fogStartDistance(), fogEnd = RenderSettings::fogEndDistance();
+    const float span = fogEnd - fogStart;
+    const float fogScale = span > 0.f ? -1.f / span : -1e6f;
+    const float fogOffset = span > 0.f ? fogEnd / span : fogEnd * 1e6f;
+    Put4(b.fogParams, RenderSettings::fogDensity(), fogScale, fogOffset, 0.f);
 
     // The sun: the scene's declared one when it lights this camera, else the
     // first directional light.
