@@ -97,10 +97,9 @@ const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aColor;
-
-// Per draw: model matrix (columns 0-3), normal matrix (4-6), flags (7:
-// x = receives shadows), then its pixel lights, three vec4 each (8-31).
-uniform vec4 uDraw[32];
+// Per instance: where it stands (see PointInstances).
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 
 #define NEEDS_WORLD (!UNLIT && (PIXEL_LIGHTS > 0 || SPECULAR))
 #define PER_VERTEX_SUN (!UNLIT && VERTEX_SUN)
@@ -135,8 +134,7 @@ out vec4 vShadow;
 #endif
 
 void main() {
-    mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
-    vec3 world = Bend((model * vec4(aPosition, 1.0)).xyz);
+    vec3 world = Bend((aModel * vec4(aPosition, 1.0)).xyz);
 #if NEEDS_WORLD
     vWorld = world;
 #endif
@@ -152,7 +150,7 @@ void main() {
     vColor = aColor;
 #endif
 #if !UNLIT
-    vec3 n = mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal;
+    vec3 n = aNormalMatrix * aNormal;
     n = dot(n, n) > 1e-12 ? normalize(n) : vec3(0.0, 1.0, 0.0);
 #if NEEDS_NORMAL
     vNormal = n;
@@ -218,6 +216,9 @@ in vec4 vShadow;
 uniform highp sampler2DShadow uShadowMap;
 #endif
 
+// Per draw: model matrix (0-3) and normal matrix (4-6), which the vertex
+// stage takes per instance instead, flags (7: x = receives shadows), then
+// its pixel lights, three vec4 each (8-31).
 uniform vec4 uDraw[32];
 // Material: colour, emission, (smoothness, unlit, alpha cut-off or -1,
 // least alpha written: 1 for opaque surfaces).
@@ -319,11 +320,10 @@ void main() {
 
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform vec4 uDraw[4];
+layout(location = 4) in mat4 aModel;
 void main() {
-    mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
     // Bent like the visible pass, so shadows land where the bent world is.
-    vec3 world = Bend((model * vec4(aPosition, 1.0)).xyz);
+    vec3 world = Bend((aModel * vec4(aPosition, 1.0)).xyz);
     gl_Position = uLightViewProj * vec4(world, 1.0);
 }
 )";
