@@ -4,13 +4,14 @@
 // the traffic and the GPU copies of their meshes are in place.
 //
 // Run: bench_render_race (Release or RelWithDebInfo; no display needed).
-// For the two-core figure: LP_NUM_THREADS=2 taskset -c 0,1 bench_render_race
+// For the two-core figure: LP_NUM_THREADS=2 taskset -c 2,3 bench_render_race
 //
 // Cases: scene 2 (day) and scene 4 (night), each at
 //   race - whatever the race's own option handling applied from the stored
 //          (here default) options, i.e. what a player sees on first start;
-//   Low  - quality level 0 (no anti-aliasing, no shadows);
-//   High - quality level 2 (4x anti-aliasing, sun shadows).
+//   Low    - quality level 0 (no anti-aliasing, no shadows);
+//   Medium - quality level 1 (2x anti-aliasing, no shadows);
+//   High   - quality level 2 (4x anti-aliasing, sun shadows).
 // The tutorial counts as seen (a returning player's race: the panel holds
 // the race). One race runs per scene; its cases follow one another on the
 // same race.
@@ -226,9 +227,11 @@ BENCHMARK(BM_RaceFrame)
     ->ArgNames({"scene", "quality"})
     ->Args({2, kRaceOptions})
     ->Args({2, 0})
+    ->Args({2, 1})
     ->Args({2, 2})
     ->Args({4, kRaceOptions})
     ->Args({4, 0})
+    ->Args({4, 1})
     ->Args({4, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -31,6 +31,26 @@ constexpr float kFocusAhead = 20.f;
 // runner-up to shine fully.
 constexpr float kFadeMargin = 0.5f;
 
+// Whether an axis-aligned box reaches into the light's orthographic view
+// volume: no corner lies past the same side of it.
+bool InLightBox(const Matrix4x4& lightViewProj, const Bounds& b) {
+    const Vector3 lo = b.min(), hi = b.max();
+    bool below[3] = {true, true, true}, above[3] = {true, true, true};
+    for (int k = 0; k < 8; ++k) {
+        const Vector3 corner((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        const Vector3 p = lightViewProj.MultiplyPoint3x4(corner);
+        const float c[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a) {
+            below[a] = below[a] && c[a] < -1.f;
+            above[a] = above[a] && c[a] > 1.f;
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        if (below[a] || above[a]) return false;
+    }
+    return true;
+}
+
 float FocusDistance(const CameraRenderData& data) {
     const float far = data.camera ? data.camera->farClipPlane : kFocusAhead;
     return std::max(0.f, std::min(kFocusAhead, 0.5f * far));
@@ -60,8 +80,14 @@ void RendererState::SetUpFrameBlock(const CameraRenderData& data, bool sunShadow
         }
     }
     PutColor(b.fogColor, RenderSettings::fogColor(), fogMode);
-    Put4(b.fogParams, RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
-         RenderSettings::fogEndDistance(), 0.f);
+    // Linear fog as one multiply-add per pixel: f = depth * scale + offset,
+    // clamped. Without a span (start at or past the end) it is a step at the
+    // end, as steep as a float allows.
+    const float fogStart = RenderSettings::fogStartDistance(), fogEnd = RenderSettings::fogEndDistance();
+    const float span = fogEnd - fogStart;
+    const float fogScale = span > 0.f ? -1.f / span : -1e6f;
+    const float fogOffset = span > 0.f ? fogEnd / span : fogEnd * 1e6f;
+    Put4(b.fogParams, RenderSettings::fogDensity(), fogScale, fogOffset, 0.f);
 
     // The sun: the scene's declared one when it lights this camera, else the
     // first directional light.
@@ -288,14 +314,28 @@ void RendererState::RenderShadowMap(const CameraRenderData& data, RenderStats& s
     glPolygonOffset(2.f, 4.f);
     state.UseProgram(shadowProgram);
 
+    // The casters whose bounds reach into the map's box: the others cannot
+    // cast into anything the view shows. Bounds grow by what the bend may
+    // move them. Then one instanced draw per sub-mesh for all its casters.
+    shadowItems.clear();
+    drawData.clear();
+    const float bendReach = std::fabs(data.bendCurvature);
+    uint32_t order = 0;
     for (const VisibleMesh& vm : data.shadowCasters) {
+        ++order;
         if (!vm.mesh) continue;
+        Bounds bounds = vm.renderer ? vm.renderer->bounds() : Renderer::TransformBounds(vm.mesh->bounds(), vm.localToWorld);
+        const float d = std::max(0.f, bounds.max().z - data.position.z);
+        const float shift = bendReach * d * d;
+        bounds.Expand(Vector3(2.f * std::fabs(data.bendHorizontal) * shift, 2.f * std::fabs(data.bendVertical) * shift, 0.f));
+        if (!InLightBox(lightViewProj, bounds)) continue;
         const int uploadsBefore = meshes.uploads();
         const GpuMesh* gpu = meshes.Get(vm, frame);
         if (meshes.uploads() != uploadsBefore) state.vao = 0;  // the upload unbound ours
         if (!gpu) continue;
-        state.BindVertexArray(gpu->vao);
-        glUniform4fv(shadowDraw, 4, vm.localToWorld.m);
+        const uint32_t drawIndex = static_cast<uint32_t>(drawData.size() / kInstanceFloats);
+        drawData.insert(drawData.end(), vm.localToWorld.m, vm.localToWorld.m + 16);
+        drawData.resize(drawData.size() + (kInstanceFloats - 16), 0.f);
         const int subMeshes = vm.mesh->subMeshCount();
         const int slots = vm.renderer ? vm.renderer->materialCount() : 0;
         const int draws = std::max(subMeshes, slots);
@@ -303,12 +343,38 @@ void RendererState::RenderShadowMap(const CameraRenderData& data, RenderStats& s
             const SubMesh sm = vm.mesh->GetSubMesh(std::min(i, subMeshes - 1));
             const size_t tris = sm.indexCount / 3;
             if (tris == 0) continue;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), gpu->indexType,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(sm.indexStart) * gpu->indexSize));
-            ++stats.drawCalls;
-            ++stats.shadowCasterDrawCalls;
             stats.triangles += static_cast<int64_t>(tris);
+            shadowItems.push_back({gpu, sm.indexStart, sm.indexCount, drawIndex, order});
         }
+    }
+    std::sort(shadowItems.begin(), shadowItems.end(), [](const ShadowItem& a, const ShadowItem& b) {
+        if (a.gpu->vao != b.gpu->vao) return a.gpu->vao < b.gpu->vao;
+        if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
+        if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount;
+        return a.order < b.order;
+    });
+    instanceData.clear();
+    for (const ShadowItem& it : shadowItems) {
+        const float* placement = drawData.data() + static_cast<size_t>(it.drawIndex) * kInstanceFloats;
+        instanceData.insert(instanceData.end(), placement, placement + kInstanceFloats);
+    }
+    UploadInstances();
+    for (size_t i = 0; i < shadowItems.size();) {
+        const ShadowItem& head = shadowItems[i];
+        size_t j = i + 1;
+        // As in the visible pass, a renderer's own repeated sub-mesh (an
+        // extra material slot) stays a draw of its own.
+        while (j < shadowItems.size() && shadowItems[j].gpu->vao == head.gpu->vao && shadowItems[j].firstIndex == head.firstIndex &&
+               shadowItems[j].indexCount == head.indexCount && shadowItems[j].order != shadowItems[j - 1].order)
+            ++j;
+        state.BindVertexArray(head.gpu->vao);
+        PointInstances(i);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(head.indexCount), head.gpu->indexType,
+                                reinterpret_cast<const void*>(static_cast<uintptr_t>(head.firstIndex) * head.gpu->indexSize),
+                                static_cast<GLsizei>(j - i));
+        ++stats.drawCalls;
+        ++stats.shadowCasterDrawCalls;
+        i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/platform/Log.h"
@@ -29,6 +31,17 @@ uint8_t ColorByte(float v) {
 // hidden for a while just uploads again).
 constexpr uint64_t kUnusedFrames = 600;
 
+constexpr uint64_t kHashSeed = 1469598103934665603ull;
+
+// FNV-1a over the bytes, continuing from `hash`.
+uint64_t HashBytes(uint64_t hash, const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes) {
+        hash ^= b;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 }  // namespace
 
 MeshCache::~MeshCache() { Release(); }
@@ -36,14 +49,27 @@ MeshCache::~MeshCache() { Release(); }
 void MeshCache::Release() {
     for (auto& [mesh, gpu] : meshes_) Free(gpu);
     meshes_.clear();
+    shared_.clear();
 }
 
 void MeshCache::Free(GpuMesh& gpu) {
-    if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
-    if (gpu.vbo) glDeleteBuffers(1, &gpu.vbo);
-    if (gpu.ibo) glDeleteBuffers(1, &gpu.ibo);
+    if (!gpu.vao) return;
+    const auto range = shared_.equal_range(gpu.contentHash);
+    for (auto it = range.first; it != range.second; ++it) {
+        Shared& set = it->second;
+        if (set.vao != gpu.vao) continue;
+        if (--set.users <= 0) {
+            glDeleteVertexArrays(1, &set.vao);
+            glDeleteBuffers(1, &set.vbo);
+            glDeleteBuffers(1, &set.ibo);
+            shared_.erase(it);
+        }
+        break;
+    }
     gpu.vao = gpu.vbo = gpu.ibo = 0;
 }
+
+size_t MeshCache::bufferSetCount() const { return shared_.size(); }
 
 const GpuMesh* MeshCache::Get(const VisibleMesh& vm, uint64_t frame) {
     const Mesh* mesh = vm.mesh;
@@ -126,13 +152,42 @@ bool MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         out[35] = ColorByte(c.a);
     }
 
-    if (!gpu.vao) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-        glGenBuffers(1, &gpu.ibo);
+    // Small meshes (nearly all of the game's) take 16-bit indices.
+    std::vector<uint8_t> indexBytes;
+    GLenum indexType = GL_UNSIGNED_INT;
+    uint32_t indexSize = 4;
+    if (n <= 65535) {
+        indexType = GL_UNSIGNED_SHORT;
+        indexSize = 2;
+        indexBytes.resize(mesh.triangles.size() * 2);
+        auto* idx = reinterpret_cast<uint16_t*>(indexBytes.data());
+        for (size_t i = 0; i < mesh.triangles.size(); ++i) idx[i] = static_cast<uint16_t>(mesh.triangles[i]);
+    } else {
+        indexBytes.resize(mesh.triangles.size() * 4);
+        std::memcpy(indexBytes.data(), mesh.triangles.data(), indexBytes.size());
     }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+
+    Free(gpu);
+    gpu.indexType = indexType;
+    gpu.indexSize = indexSize;
+    gpu.contentHash = HashBytes(HashBytes(kHashSeed, scratch_), indexBytes);
+    const auto range = shared_.equal_range(gpu.contentHash);
+    for (auto it = range.first; it != range.second; ++it) {
+        Shared& set = it->second;
+        if (set.vertexBytes == scratch_ && set.indexBytes == indexBytes) {
+            ++set.users;
+            gpu.vao = set.vao;
+            gpu.vbo = set.vbo;
+            gpu.ibo = set.ibo;
+            return true;
+        }
+    }
+    Shared set;
+    glGenVertexArrays(1, &set.vao);
+    glGenBuffers(1, &set.vbo);
+    glGenBuffers(1, &set.ibo);
+    glBindVertexArray(set.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, set.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size()), scratch_.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(0));
@@ -142,24 +197,16 @@ bool MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(24));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, reinterpret_cast<const void*>(32));
-
-    // Small meshes (nearly all of the game's) take 16-bit indices.
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    if (n <= 65535) {
-        gpu.indexType = GL_UNSIGNED_SHORT;
-        gpu.indexSize = 2;
-        scratch_.resize(mesh.triangles.size() * 2);
-        auto* idx = reinterpret_cast<uint16_t*>(scratch_.data());
-        for (size_t i = 0; i < mesh.triangles.size(); ++i) idx[i] = static_cast<uint16_t>(mesh.triangles[i]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size()), scratch_.data(),
-                     GL_STATIC_DRAW);
-    } else {
-        gpu.indexType = GL_UNSIGNED_INT;
-        gpu.indexSize = 4;
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * 4),
-                     mesh.triangles.data(), GL_STATIC_DRAW);
-    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, set.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes.size()), indexBytes.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    set.vertexBytes = scratch_;
+    set.indexBytes = std::move(indexBytes);
+    set.users = 1;
+    gpu.vao = set.vao;
+    gpu.vbo = set.vbo;
+    gpu.ibo = set.ibo;
+    shared_.emplace(gpu.contentHash, std::move(set));
     return true;
 }
 

@@ -60,7 +60,8 @@ inline void PutColor(float* out, const Color& c, float w) { Put4(out, c.r, c.g, 
 
 // A mesh's GPU copy.
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;  // shared with meshes of equal content
+    uint64_t contentHash = 0;
     GLenum indexType = GL_UNSIGNED_INT;
     uint32_t indexSize = 4;
     uint64_t revision = 0;
@@ -86,11 +87,24 @@ public:
     size_t size() const { return meshes_.size(); }
     int uploads() const { return uploads_; }
 
+    // GPU buffers in use (meshes of equal content share one set).
+    size_t bufferSetCount() const;
+
 private:
+    // One set of GPU buffers and the bytes it holds, shared by every mesh
+    // whose content is byte for byte the same (each copy of a template
+    // builds its own wheels and lenses): their draws can then be one
+    // instanced draw.
+    struct Shared {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::vector<uint8_t> vertexBytes, indexBytes;
+        int users = 0;
+    };
     bool Upload(const Mesh& mesh, GpuMesh& gpu);
     void Free(GpuMesh& gpu);
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_multimap<uint64_t, Shared> shared_;
     std::vector<uint8_t> scratch_;
     std::vector<float> normals_;
     int uploads_ = 0;
@@ -205,6 +219,24 @@ struct DrawItem {
     MaterialState mat;
 };
 
+// Consecutive sorted draws of one sub-mesh that share every piece of draw
+// state (program, material values, lights, shadow flags, winding) and
+// differ only in their placement: one instanced draw.
+struct DrawBatch {
+    uint32_t begin = 0, end = 0;  // the items it draws
+    uint32_t firstInstance = 0;   // its first record in instanceData
+    int minBucket = 0;            // its nearest member's distance band
+};
+
+// Per-instance placement records: the model matrix, then the normal
+// matrix as three vec4 columns (kInstanceFloats floats each).
+inline constexpr size_t kInstanceFloats = 28;
+
+// Points the per-instance attributes of the bound vertex array at record
+// `first` of the bound instance buffer (locations 4-7 the model matrix,
+// 8-10 the normal matrix).
+void PointInstances(size_t first);
+
 struct EffectVertex {
     float x, y, z;
     float u, v;
@@ -264,8 +296,19 @@ struct RendererState {
     // Per camera, kept to reuse their storage.
     FrameBlock block{};
     std::vector<DrawItem> items;
-    size_t firstBlended = 0;
+    std::vector<DrawBatch> batches;
+    size_t firstBlended = 0;      // into batches
     std::vector<float> drawData;  // kDrawFloats per visible mesh
+    std::vector<float> instanceData;  // kInstanceFloats per drawn item, in batch order
+    struct ShadowItem {
+        const GpuMesh* gpu;
+        uint32_t firstIndex, indexCount, drawIndex, order;
+    };
+    std::vector<ShadowItem> shadowItems;
+    GLuint instanceVbo = 0;
+    size_t instanceVboBytes = 0;
+    // Hands instanceData to the instance buffer (bound afterwards).
+    void UploadInstances();
     // This camera's lights as placed in the frame block, for choosing each
     // draw's pixel lights: unbent position, range, directional.
     Vector3 lightPosition[kMaxLights];

@@ -238,7 +238,6 @@ void RendererState::PrepareMeshes(const CameraRenderData& data, const LitVariant
             const SubMesh sm = vm.mesh->GetSubMesh(std::min(i, subMeshes - 1));
             const size_t tris = sm.indexCount / 3;
             if (tris == 0) continue;
-            ++stats.drawCalls;
             stats.triangles += static_cast<int64_t>(tris);
             // Sub-meshes past the last slot keep using the last material.
             const Material* material =
@@ -273,45 +272,126 @@ void RendererState::PrepareMeshes(const CameraRenderData& data, const LitVariant
     state.vao = 0;
     glBindVertexArray(0);
 
-    // Opaque draws by queue, order, distance band and material; blended
-    // ones after them in the module's order (back to front).
+    // Blended draws go after the opaque ones in the module's order (back to
+    // front), one by one. Opaque ones are first brought together by sub-mesh
+    // and draw state, so that repeated parts (wheels, lenses, the same car
+    // twice) land next to each other and draw as one instanced batch.
+    auto sameState = [this](const DrawItem& a, const DrawItem& b) {
+        if (a.program != b.program || a.gpu->vao != b.gpu->vao || a.firstIndex != b.firstIndex ||
+            a.indexCount != b.indexCount || a.mirrored != b.mirrored || a.drawVectors != b.drawVectors ||
+            a.mat.twoSided != b.mat.twoSided || a.mat.blend != b.mat.blend)
+            return false;
+        if (std::memcmp(a.mat.uniforms, b.mat.uniforms, sizeof a.mat.uniforms) != 0) return false;
+        // Flags and lights: everything of the per-draw data past the
+        // placement, which travels per instance.
+        const float* da = drawData.data() + static_cast<size_t>(a.drawIndex) * kDrawFloats + 28;
+        const float* db = drawData.data() + static_cast<size_t>(b.drawIndex) * kDrawFloats + 28;
+        return std::memcmp(da, db, sizeof(float) * (4 * static_cast<size_t>(a.drawVectors) - 28)) == 0;
+    };
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         const bool ab = a.mat.blend != 0, bb = b.mat.blend != 0;
         if (ab != bb) return bb;
         if (!ab) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            if (a.distanceBucket != b.distanceBucket) return a.distanceBucket < b.distanceBucket;
             if (a.programKey != b.programKey) return a.programKey < b.programKey;
-            if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+            if (a.gpu->vao != b.gpu->vao) return a.gpu->vao < b.gpu->vao;
+            if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
+            if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount;
+            const int byValues = std::memcmp(a.mat.uniforms, b.mat.uniforms, sizeof a.mat.uniforms);
+            if (byValues != 0) return byValues < 0;
+            if (a.distanceBucket != b.distanceBucket) return a.distanceBucket < b.distanceBucket;
         }
         if (a.order != b.order) return a.order < b.order;
         return a.sub < b.sub;
     });
-    firstBlended = items.size();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].mat.blend != 0) {
-            firstBlended = i;
-            break;
+    batches.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        if (!batches.empty() && it.mat.blend == 0) {
+            DrawBatch& last = batches.back();
+            const DrawItem& head = items[last.begin];
+            // A renderer drawing one sub-mesh twice (more slots than
+            // sub-meshes) keeps its draws apart: their order decides which
+            // material shows.
+            if (head.mat.blend == 0 && items[i - 1].order != it.order && sameState(head, it)) {
+                last.end = i + 1;
+                last.minBucket = std::min(last.minBucket, it.distanceBucket);
+                continue;
+            }
         }
+        batches.push_back({i, i + 1, 0, it.distanceBucket});
+    }
+    // Opaque batches roughly front to back by their nearest member (cheap
+    // depth rejection), materials grouped inside a distance band.
+    std::stable_sort(batches.begin(), batches.end(), [this](const DrawBatch& x, const DrawBatch& y) {
+        const DrawItem& a = items[x.begin];
+        const DrawItem& b = items[y.begin];
+        const bool ab = a.mat.blend != 0, bb = b.mat.blend != 0;
+        if (ab != bb) return bb;
+        if (ab) return false;  // already in the module's order
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (x.minBucket != y.minBucket) return x.minBucket < y.minBucket;
+        if (a.programKey != b.programKey) return a.programKey < b.programKey;
+        return std::less<const Material*>()(a.material, b.material);
+    });
+    firstBlended = batches.size();
+    instanceData.clear();
+    for (size_t k = 0; k < batches.size(); ++k) {
+        DrawBatch& b = batches[k];
+        if (firstBlended == batches.size() && items[b.begin].mat.blend != 0) firstBlended = k;
+        b.firstInstance = static_cast<uint32_t>(instanceData.size() / kInstanceFloats);
+        for (uint32_t i = b.begin; i < b.end; ++i) {
+            const float* placement = drawData.data() + static_cast<size_t>(items[i].drawIndex) * kDrawFloats;
+            instanceData.insert(instanceData.end(), placement, placement + kInstanceFloats);
+        }
+    }
+    stats.drawCalls += static_cast<int>(batches.size());
+    UploadInstances();
+}
+
+void RendererState::UploadInstances() {
+    if (!instanceVbo) glGenBuffers(1, &instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t bytes = std::max<size_t>(1, instanceData.size()) * sizeof(float);
+    if (bytes > instanceVboBytes) instanceVboBytes = bytes + bytes / 2;
+    // Orphaned, like the effects buffer: no wait for the draws before.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceVboBytes), nullptr, GL_STREAM_DRAW);
+    if (!instanceData.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                        instanceData.data());
+}
+
+void PointInstances(size_t first) {
+    constexpr GLsizei stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+    const size_t base = first * kInstanceFloats * sizeof(float);
+    for (GLuint c = 0; c < 7; ++c) {
+        const GLuint location = 4 + c;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
     }
 }
 
 void RendererState::DrawMeshItems(bool blended, bool sunShadows) {
     const size_t begin = blended ? firstBlended : 0;
-    const size_t end = blended ? items.size() : firstBlended;
+    const size_t end = blended ? batches.size() : firstBlended;
     if (begin >= end) return;
     if (sunShadows) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap.texture);
         glActiveTexture(GL_TEXTURE0);
     }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     state.DepthTest(true);
     const LitProgram* program = nullptr;
     const Material* lastMaterial = nullptr;
     uint32_t lastDraw = UINT32_MAX;
-    for (size_t i = begin; i < end; ++i) {
-        const DrawItem& it = items[i];
+    for (size_t k = begin; k < end; ++k) {
+        const DrawBatch& batch = batches[k];
+        const DrawItem& it = items[batch.begin];
         if (!it.program || !it.program->program) continue;
         if (it.program != program) {
             // Uniforms belong to the program: set them again after a switch.
@@ -337,8 +417,10 @@ void RendererState::DrawMeshItems(bool blended, bool sunShadows) {
             lastDraw = it.drawIndex;
         }
         state.BindVertexArray(it.gpu->vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), it.gpu->indexType,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(it.firstIndex) * it.gpu->indexSize));
+        PointInstances(batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), it.gpu->indexType,
+                                reinterpret_cast<const void*>(static_cast<uintptr_t>(it.firstIndex) * it.gpu->indexSize),
+                                static_cast<GLsizei>(batch.end - batch.begin));
     }
     state.FrontFaceCw(false);
 }

@@ -18,7 +18,7 @@ layout(std140) uniform Frame {
     vec4 uBend;          // horizontal, vertical, curvature, camera z
     vec4 uAmbient;       // rgb
     vec4 uFogColor;      // rgb, a = 0 no fog, 1 linear, 2 exponential, 3 exponential squared
-    vec4 uFogParams;     // density, start, end
+    vec4 uFogParams;     // density, linear scale, linear offset (f = depth * scale + offset)
     vec4 uSunDir;        // towards the sun, w = 1 when there is one
     vec4 uSunColor;      // rgb x intensity, a = shadow strength
     vec4 uShadowParams;  // x = sun shadows on, y = texel size, z = depth bias, w = soft
@@ -38,8 +38,7 @@ vec3 Bend(vec3 p) {
 // FOG_MODE: 0 none, 1 linear, 2 exponential, 3 exponential squared.
 float FogFactor(float dist) {
 #if FOG_MODE == 1
-    float span = uFogParams.z - uFogParams.y;
-    float f = span > 0.0 ? (uFogParams.z - dist) / span : (dist < uFogParams.z ? 1.0 : 0.0);
+    float f = dist * uFogParams.y + uFogParams.z;
 #elif FOG_MODE == 2
     float f = exp(-uFogParams.x * dist);
 #elif FOG_MODE == 3
@@ -88,24 +87,33 @@ vec3 PointLightFrom(vec4 pos, vec4 col, vec3 p, out vec3 L) {
 // vertex), VERTEX_SUN (ambient, sun and vertex lights per vertex), FOG_MODE.
 //
 // With VERTEX_SUN and no pixel lights the vertex stage works out the whole
-// colour (VERTEX_LIT): a pixel then only interpolates it and adds the fog,
-// the cheapest lit surface a software rasteriser can draw.
+// colour (VERTEX_LIT), and unlit surfaces need none: for both the vertex
+// stage hands over the finished colour, emission and alpha included
+// (VERTEX_COLOR), and a pixel only interpolates that one value and adds the
+// fog, the cheapest surface a software rasteriser can draw. Every part of
+// that colour is a vertex value times constants, so interpolating the sum
+// is exact.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aColor;
-
-// Per draw: model matrix (columns 0-3), normal matrix (4-6), flags (7:
-// x = receives shadows), then its pixel lights, three vec4 each (8-31).
-uniform vec4 uDraw[32];
+// Per instance: where it stands (see PointInstances).
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 
 #define NEEDS_WORLD (!UNLIT && (PIXEL_LIGHTS > 0 || SPECULAR))
 #define PER_VERTEX_SUN (!UNLIT && VERTEX_SUN)
 #define VERTEX_LIT (PER_VERTEX_SUN && PIXEL_LIGHTS == 0)
+#define VERTEX_COLOR (UNLIT || VERTEX_LIT)
 #define NEEDS_NORMAL (!UNLIT && !VERTEX_LIT)
 #define NEEDS_VERTEX_LIGHT (!UNLIT && (VERTEX_LIGHTS || PER_VERTEX_SUN))
-#if VERTEX_LIT
+#define PASSES_VERTEX_LIGHT (NEEDS_VERTEX_LIGHT && !VERTEX_LIT)
+#if VERTEX_COLOR
 uniform vec4 uMaterial[3];
+// The finished colour before fog; alpha is the albedo's.
+out vec4 vFinal;
+#else
+out vec4 vColor;
 #endif
 #if NEEDS_WORLD
 out vec3 vWorld;
@@ -115,11 +123,10 @@ out vec3 vWorld;
 // and no per-pixel distance is needed.
 out float vFogDepth;
 #endif
-out vec4 vColor;
 #if NEEDS_NORMAL
 out vec3 vNormal;
 #endif
-#if NEEDS_VERTEX_LIGHT
+#if PASSES_VERTEX_LIGHT
 out vec3 vVertexLight;
 #endif
 #if SHADOWS && !UNLIT
@@ -127,17 +134,23 @@ out vec4 vShadow;
 #endif
 
 void main() {
-    mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
-    vec3 world = Bend((model * vec4(aPosition, 1.0)).xyz);
+    vec3 world = Bend((aModel * vec4(aPosition, 1.0)).xyz);
 #if NEEDS_WORLD
     vWorld = world;
 #endif
 #if FOG_MODE > 0
     vFogDepth = dot(world - uCamera.xyz, uCameraForward.xyz);
 #endif
+#if VERTEX_COLOR
+    vFinal = uMaterial[0] * aColor;
+#if UNLIT
+    vFinal.rgb += uMaterial[1].rgb;
+#endif
+#else
     vColor = aColor;
+#endif
 #if !UNLIT
-    vec3 n = mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal;
+    vec3 n = aNormalMatrix * aNormal;
     n = dot(n, n) > 1e-12 ? normalize(n) : vec3(0.0, 1.0, 0.0);
 #if NEEDS_NORMAL
     vNormal = n;
@@ -158,9 +171,10 @@ void main() {
     }
 #endif
 #if VERTEX_LIT
-    vertexLight *= uMaterial[0].rgb * aColor.rgb;
-#endif
+    vFinal.rgb = vertexLight * vFinal.rgb + uMaterial[1].rgb;
+#else
     vVertexLight = vertexLight;
+#endif
 #endif
 #if SHADOWS
     // Looked up a little off the surface along its normal: the surface
@@ -176,19 +190,25 @@ const char* kLitFragment = R"(
 #define NEEDS_WORLD (!UNLIT && (PIXEL_LIGHTS > 0 || SPECULAR))
 #define PER_VERTEX_SUN (!UNLIT && VERTEX_SUN)
 #define VERTEX_LIT (PER_VERTEX_SUN && PIXEL_LIGHTS == 0)
+#define VERTEX_COLOR (UNLIT || VERTEX_LIT)
 #define NEEDS_NORMAL (!UNLIT && !VERTEX_LIT)
 #define NEEDS_VERTEX_LIGHT (!UNLIT && (VERTEX_LIGHTS || PER_VERTEX_SUN))
+#define PASSES_VERTEX_LIGHT (NEEDS_VERTEX_LIGHT && !VERTEX_LIT)
 #if NEEDS_WORLD
 in vec3 vWorld;
 #endif
 #if FOG_MODE > 0
 in float vFogDepth;
 #endif
+#if VERTEX_COLOR
+in vec4 vFinal;
+#else
 in vec4 vColor;
+#endif
 #if NEEDS_NORMAL
 in vec3 vNormal;
 #endif
-#if NEEDS_VERTEX_LIGHT
+#if PASSES_VERTEX_LIGHT
 in vec3 vVertexLight;
 #endif
 #if SHADOWS && !UNLIT
@@ -196,6 +216,9 @@ in vec4 vShadow;
 uniform highp sampler2DShadow uShadowMap;
 #endif
 
+// Per draw: model matrix (0-3) and normal matrix (4-6), which the vertex
+// stage takes per instance instead, flags (7: x = receives shadows), then
+// its pixel lights, three vec4 each (8-31).
 uniform vec4 uDraw[32];
 // Material: colour, emission, (smoothness, unlit, alpha cut-off or -1,
 // least alpha written: 1 for opaque surfaces).
@@ -223,17 +246,19 @@ float SunShadow() {
 #endif
 
 void main() {
+#if VERTEX_COLOR
+    vec4 albedo = vFinal;
+#else
     vec4 albedo = uMaterial[0] * vColor;
+#endif
 #if ALPHA_TEST
     // Only cut-out materials discard: a shader that can discard loses the
     // early depth test, which matters most on software rasterisers.
     if (albedo.a < uMaterial[2].z) discard;
 #endif
     vec3 color;
-#if UNLIT
-    color = albedo.rgb;
-#elif VERTEX_LIT
-    color = vVertexLight;  // albedo x light, from the vertex stage
+#if VERTEX_COLOR
+    color = vFinal.rgb;  // albedo x light + emission, from the vertex stage
 #else
     {
         vec3 n = normalize(vNormal);
@@ -281,10 +306,9 @@ void main() {
             diffuse += radiance * max(dot(n, L), 0.0);
         }
 #endif
-        color = albedo.rgb * diffuse + specular;
+        color = albedo.rgb * diffuse + specular + uMaterial[1].rgb;
     }
 #endif
-    color += uMaterial[1].rgb;
 #if FOG_MODE > 0
     color = mix(uFogColor.rgb, color, FogFactor(vFogDepth));
 #endif
@@ -296,11 +320,10 @@ void main() {
 
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform vec4 uDraw[4];
+layout(location = 4) in mat4 aModel;
 void main() {
-    mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
     // Bent like the visible pass, so shadows land where the bent world is.
-    vec3 world = Bend((model * vec4(aPosition, 1.0)).xyz);
+    vec3 world = Bend((aModel * vec4(aPosition, 1.0)).xyz);
     gl_Position = uLightViewProj * vec4(world, 1.0);
 }
 )";

@@ -438,3 +438,47 @@ TEST_F(GlSceneTest, OpenGLESDrawsTheSamePicture) {
 }
 
 }  // namespace
+
+// Copies of one part (each copy builds its own mesh, as template copies do)
+// draw as one instanced draw, each where its own transform puts it, in its
+// material's colour; a copy in another colour, or another mesh, is a draw of
+// its own. The shadow pass batches the same way and leaves out a caster
+// that lies far outside the shadowed part of the view.
+TEST_F(GlSceneTest, CopiesOfOnePartDrawAsOneInstancedDraw) {
+    eng::Camera* cam = BlackRoom({0, 1, -2});
+    MakeSun({50, 30, 0})->shadows = eng::LightShadows::Hard;
+    auto red = MakeMaterial(Color::red(), Color::black(), "Unlit");
+    const float xs[] = {-1.5f, 0.f, 1.5f};
+    for (float x : xs) MakeObject(MeshBuilder::Box({0.5f, 0.5f, 0.5f}), red, {x, 1, 6});
+
+    eng::QualitySettings::SetShadows(false);
+    Image img = Frame();
+    EXPECT_EQ(stats().drawCalls, 1);
+    EXPECT_EQ(stats().triangles, 3 * 12);
+    for (float x : xs) {
+        int px = 0, py = 0;
+        ToPixel(cam, {x, 1, 5.75f}, px, py);
+        EXPECT_TRUE(Near(MeanAround(img, px, py, 1), 255, 0, 0, 8)) << "box at " << x;
+    }
+
+    MakeObject(MeshBuilder::Box({0.5f, 0.5f, 0.5f}), MakeMaterial(Color::green(), Color::black(), "Unlit"), {0, 2.2f, 6});
+    MakeObject(MeshBuilder::Sphere(), red, {0, -0.2f, 6});
+    img = Frame();
+    EXPECT_EQ(stats().drawCalls, 3);
+    int gx = 0, gy = 0;
+    ToPixel(cam, {0, 2.2f, 5.75f}, gx, gy);
+    EXPECT_TRUE(Near(MeanAround(img, gx, gy, 1), 0, 255, 0, 8)) << Describe(MeanAround(img, gx, gy, 1));
+
+    eng::QualitySettings::SetShadows(true);
+    eng::QualitySettings::SetShadowDistance(30.f);
+    // Within the shadow distance but behind the camera and off to the side,
+    // outside the shadow map's box.
+    eng::MeshRenderer* aside = MakeObject(MeshBuilder::Box({1, 1, 1}), red, {25, 1, -8});
+    Frame();
+    EXPECT_EQ(stats().shadowCasterDrawCalls, 2);  // the four boxes, the sphere
+    EXPECT_EQ(stats().drawCalls, 3 + 2);
+    // Moved to where it can shade what the view shows, it casts again.
+    aside->transform()->SetPosition({0, 3, 8});
+    Frame();
+    EXPECT_EQ(stats().shadowCasterDrawCalls, 3);
+}
