@@ -77,6 +77,27 @@ std::optional<int> ChooseBike() {
     return std::nullopt;
 }
 
+// Whether the ridden bike has an upgrade step below its cap that the coins
+// cover (the prices and caps its upgrade screen shows).
+bool UpgradeAffordable() {
+    const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
+    const int ridden = eng::Prefs::GetInt(PrefKeys::SelectedPlayerCarIndex, PrefKeys::SelectedPlayerCarIndexDefault);
+    const Cars* car = catalog ? catalog->Car(ridden) : nullptr;
+    if (!car) return false;
+    const int coins = Veloq_API::GetCurrency();
+    const struct {
+        std::string_view suffix;
+        int cap, price;
+    } rows[] = {{PrefKeys::SpeedLevel, car->MaxUpMaxSpeed, car->UpMaxSpeedPrice},
+                {PrefKeys::EngineLevel, car->MaxUpEngine, car->UpEnginePrice},
+                {PrefKeys::HandlingLevel, car->MaxUpMaxHandling, car->UpMaxHandlingPrice},
+                {PrefKeys::NOSLevel, car->MaxUpMaxNOS, car->UpMaxNOSPrice}};
+    for (const auto& row : rows) {
+        if (StoredLevel(*car, row.suffix) < row.cap && row.price <= coins) return true;
+    }
+    return false;
+}
+
 std::vector<CampaignBike> Bikes() {
     std::vector<CampaignBike> bikes;
     const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
@@ -137,6 +158,8 @@ CampaignSummary RunCampaign(const CampaignOptions& options, const std::function<
     summary.coinsAtStart = Veloq_API::GetCurrency();
     summary.diamondsAtStart = Veloq_API::GetDiamond();
 
+    int coinsAfterLast = summary.coinsAtStart;
+    int diamondsAfterLast = summary.diamondsAtStart;
     int lossesInARow = 0;
     int lostLevel = -1;
     bool walled = false;
@@ -151,7 +174,7 @@ CampaignSummary RunCampaign(const CampaignOptions& options, const std::function<
     run.chooseBike = ChooseBike;
     run.keepGoing = [&] {
         if (summary.levelsWon >= options.levels) return false;
-        if (lossesInARow >= kMostLossesInARow) {
+        if (lossesInARow >= kMostLossesInARow && !UpgradeAffordable() && !ChooseBike()) {
             walled = true;
             return false;
         }
@@ -171,12 +194,22 @@ CampaignSummary RunCampaign(const CampaignOptions& options, const std::function<
         race.coins = r.summary.coinsCredited;
         race.diamonds = r.diamondsCredited;
         race.purchases = r.purchases;
+        int spentCoins = 0, spentDiamonds = 0;
         for (const MenuPurchase& p : race.purchases) {
-            summary.coinsSpent += p.coins;
-            summary.diamondsSpent += p.diamonds;
+            spentCoins += p.coins;
+            spentDiamonds += p.diamonds;
         }
-        summary.coinsEarned += race.coins;
-        summary.diamondsEarned += race.diamonds;
+        // What the menu changed beyond the purchases since the last race went.
+        race.menuCoins = r.coinsBefore - (coinsAfterLast - spentCoins);
+        race.menuDiamonds = r.diamondsBefore - (diamondsAfterLast - spentDiamonds);
+        coinsAfterLast = r.coinsBefore + race.coins;
+        diamondsAfterLast = r.diamondsBefore + race.diamonds;
+        summary.coinsSpent += spentCoins;
+        summary.diamondsSpent += spentDiamonds;
+        summary.giftCoins += race.menuCoins;
+        summary.giftDiamonds += race.menuDiamonds;
+        summary.coinsEarned += race.coins + race.menuCoins;
+        summary.diamondsEarned += race.diamonds + race.menuDiamonds;
         if (race.result == "win") {
             ++summary.levelsWon;
             lossesInARow = 0;
@@ -200,6 +233,11 @@ CampaignSummary RunCampaign(const CampaignOptions& options, const std::function<
     summary.levelReached = OfferedLevel();
     summary.coins = Veloq_API::GetCurrency();
     summary.diamonds = Veloq_API::GetDiamond();
+    // The last visit of the menu, after the last race, buys nothing.
+    summary.giftCoins += summary.coins - coinsAfterLast;
+    summary.coinsEarned += summary.coins - coinsAfterLast;
+    summary.giftDiamonds += summary.diamonds - diamondsAfterLast;
+    summary.diamondsEarned += summary.diamonds - diamondsAfterLast;
     summary.bikes = Bikes();
     return summary;
 }
@@ -235,11 +273,12 @@ std::string CampaignTable(const CampaignSummary& s) {
     t += "levels won: " + eng::Format::Int(s.levelsWon) + " of " + eng::Format::Int(s.levelsAsked) + " in " +
          eng::Format::Int(static_cast<int>(s.races.size())) + " races (" + s.result + "); the menu now offers level " +
          eng::Format::Int(s.levelReached) + "\n";
-    t += "coins: start " + eng::Format::Int(s.coinsAtStart) + ", earned " + eng::Format::Int(s.coinsEarned) + ", spent " +
+    t += "coins: start " + eng::Format::Int(s.coinsAtStart) + ", earned " + eng::Format::Int(s.coinsEarned) + " (" +
+         eng::Format::Int(s.giftCoins) + " of it menu gifts), spent " +
          eng::Format::Int(s.coinsSpent) + ", balance " +
          eng::Format::Int(s.coinsAtStart + s.coinsEarned - s.coinsSpent) + " (store " + eng::Format::Int(s.coins) + ")\n";
     t += "diamonds: start " + eng::Format::Int(s.diamondsAtStart) + ", earned " + eng::Format::Int(s.diamondsEarned) +
-         ", spent " + eng::Format::Int(s.diamondsSpent) + ", balance " +
+         " (" + eng::Format::Int(s.giftDiamonds) + " of it menu gifts), spent " + eng::Format::Int(s.diamondsSpent) + ", balance " +
          eng::Format::Int(s.diamondsAtStart + s.diamondsEarned - s.diamondsSpent) + " (store " +
          eng::Format::Int(s.diamonds) + ")\n";
     std::string owned;
@@ -265,9 +304,9 @@ std::string CampaignClosingJson(const CampaignSummary& s) {
          ",\"races\":" + eng::Format::Int(static_cast<int>(s.races.size())) +
          ",\"levelReached\":" + eng::Format::Int(s.levelReached);
     j += ",\"coins\":{\"start\":" + eng::Format::Int(s.coinsAtStart) + ",\"earned\":" + eng::Format::Int(s.coinsEarned) +
-         ",\"spent\":" + eng::Format::Int(s.coinsSpent) + ",\"store\":" + eng::Format::Int(s.coins) + "}";
+         ",\"gifts\":" + eng::Format::Int(s.giftCoins) + ",\"spent\":" + eng::Format::Int(s.coinsSpent) + ",\"store\":" + eng::Format::Int(s.coins) + "}";
     j += ",\"diamonds\":{\"start\":" + eng::Format::Int(s.diamondsAtStart) +
-         ",\"earned\":" + eng::Format::Int(s.diamondsEarned) + ",\"spent\":" + eng::Format::Int(s.diamondsSpent) +
+         ",\"earned\":" + eng::Format::Int(s.diamondsEarned) + ",\"gifts\":" + eng::Format::Int(s.giftDiamonds) + ",\"spent\":" + eng::Format::Int(s.diamondsSpent) +
          ",\"store\":" + eng::Format::Int(s.diamonds) + "}";
     j += ",\"balanced\":" + std::string(s.Balanced() ? "true" : "false");
     j += ",\"bikes\":[";

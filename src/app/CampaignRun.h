@@ -15,10 +15,11 @@
 //     engine, handling, nitro; the catalog's prices and caps), again and
 //     again until none is left.
 //
-// The run ends once `levels` levels are won, or when one level has been
-// lost kMostLossesInARow times in a row with nothing bought in between (the
-// garage has nothing more that the coins earned could buy before the next
-// try), or after kRacesPerLevel races per level asked for.
+// The run ends once `levels` levels are won; or when one level has been
+// lost kMostLossesInARow times in a row with nothing bought in between and
+// the coins and diamonds still buy nothing on the list (a wall: the bikes
+// within reach are at their caps); or after kRacesPerLevel races per level
+// asked for.
 //
 // Every purchase is measured on the store (its balance before and after the
 // press), every race's earnings likewise (the balance as the race scene
@@ -57,6 +58,10 @@ struct CampaignRace {
     float timeLimit = 0.f;
     int coins = 0;           // coins and diamonds the race credited
     int diamonds = 0;
+    // Credited in the menu before the race outside its purchases (the
+    // first visit's welcome gift).
+    int menuCoins = 0;
+    int menuDiamonds = 0;
     std::vector<MenuPurchase> purchases;  // bought in the menu before the race
 };
 
@@ -77,8 +82,10 @@ struct CampaignSummary {
     int levelsWon = 0;
     int levelReached = 0;  // the level the menu offers at the end
     std::vector<CampaignRace> races;
-    int coinsAtStart = 0, coinsEarned = 0, coinsSpent = 0;
-    int diamondsAtStart = 0, diamondsEarned = 0, diamondsSpent = 0;
+    // Earned counts the races' credits and the menu's gifts (giftCoins,
+    // giftDiamonds of them).
+    int coinsAtStart = 0, coinsEarned = 0, coinsSpent = 0, giftCoins = 0;
+    int diamondsAtStart = 0, diamondsEarned = 0, diamondsSpent = 0, giftDiamonds = 0;
     // The store's balances at the end.
     int coins = 0, diamonds = 0;
     std::vector<CampaignBike> bikes;

@@ -228,6 +228,8 @@ FromBootSummary RunFromBoot(const FromBootOptions& options, const std::function<
         if (!ended) s.result = leaveAskedAt >= 0.0 ? "time-limit" : "stopped";
         s.coinsCredited = Veloq_API::GetCurrency() - coinsAtRaceStart;
         current.diamondsCredited = Veloq_API::GetDiamond() - diamondsAtRaceStart;
+        current.coinsBefore = coinsAtRaceStart;
+        current.diamondsBefore = diamondsAtRaceStart;
         summary.races.push_back(current);
         if (onRace) onRace(summary.races.back());
         where = Where::Nowhere;

@@ -83,6 +83,9 @@ struct FromBootRace {
     std::vector<MenuPurchase> purchases;
     // The diamond balance as the race scene goes minus the balance as it came.
     int diamondsCredited = 0;
+    // The balances as the race scene came.
+    int coinsBefore = 0;
+    int diamondsBefore = 0;
     race_content::HeadlessRaceSummary summary;
 };
 
