@@ -98,6 +98,22 @@ bool UpgradeAffordable() {
     return false;
 }
 
+// Whether a better bike than the ridden one is open to buy by saving for
+// it: not held back by the level, paid in coins or diamonds.
+bool BikeToSaveFor() {
+    const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
+    if (!catalog) return false;
+    const int ridden = eng::Prefs::GetInt(PrefKeys::SelectedPlayerCarIndex, PrefKeys::SelectedPlayerCarIndexDefault);
+    for (int i = ridden + 1; i < catalog->Count(); ++i) {
+        const Cars* car = catalog->Car(i);
+        if (car && !Veloq_API::OwnedVehicle(i) && OfferedLevel() >= car->LockLevel &&
+            (car->payType == kPayCoins || car->payType == kPayDiamonds)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<CampaignBike> Bikes() {
     std::vector<CampaignBike> bikes;
     const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
@@ -174,7 +190,7 @@ CampaignSummary RunCampaign(const CampaignOptions& options, const std::function<
     run.chooseBike = ChooseBike;
     run.keepGoing = [&] {
         if (summary.levelsWon >= options.levels) return false;
-        if (lossesInARow >= kMostLossesInARow && !UpgradeAffordable() && !ChooseBike()) {
+        if (lossesInARow >= kMostLossesInARow && !UpgradeAffordable() && !ChooseBike() && !BikeToSaveFor()) {
             walled = true;
             return false;
         }

@@ -17,8 +17,9 @@
 //
 // The run ends once `levels` levels are won; or when one level has been
 // lost kMostLossesInARow times in a row with nothing bought in between and
-// the coins and diamonds still buy nothing on the list (a wall: the bikes
-// within reach are at their caps); or after kRacesPerLevel races per level
+// the coins and diamonds still buy nothing on the list and no better bike
+// is open to save for (a wall: the bikes within reach are at their caps);
+// or after kRacesPerLevel races per level
 // asked for.
 //
 // Every purchase is measured on the store (its balance before and after the
