@@ -38,6 +38,11 @@ std::string HelpText() {
            "                       the menu by the result panel's MENU button\n"
            "  --races N            with --from-boot: that many races, one summary line each,\n"
            "                       then a line with the balances and what was bought (default 1)\n"
+           "  --campaign N         headless: from a fresh profile, play levels in order until N\n"
+           "                       are won, spending the earnings in the garage between races\n"
+           "                       (the best bike affordable, then the cheapest upgrade steps);\n"
+           "                       one line per race, then a table of the campaign. Without\n"
+           "                       --profile it keeps its profile in memory only\n"
            "  --spin-wheel         with --from-boot: first open the prize wheel by its door and\n"
            "                       spin it (a free spin, else a rewarded ad); the last line\n"
            "                       tells the sector, its prize and the balance changes\n"
@@ -96,6 +101,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             o.races = static_cast<int>(*n);
+        } else if (a == "--campaign") {
+            auto* v = value("--campaign");
+            if (!v) return std::nullopt;
+            auto n = eng::Format::ParseInt(*v);
+            if (!n || *n < 1 || *n > 200) {
+                error = "--campaign takes a number of levels from 1 to 200";
+                return std::nullopt;
+            }
+            o.campaignLevels = static_cast<int>(*n);
         } else if (a == "--profile") {
             auto* v = value("--profile");
             if (!v) return std::nullopt;
@@ -220,7 +234,29 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             return std::nullopt;
         }
     }
-    if (o.fromBoot) {
+    if (o.campaignLevels > 0) {
+        if (!o.headless) {
+            error = "--campaign is a headless run; add --headless";
+            return std::nullopt;
+        }
+        if (o.fromBoot || o.races != 1 || o.spinWheel || o.soakHours > 0.0) {
+            error = "--campaign runs from the boot screen by itself; leave out --from-boot, --races, --spin-wheel and --soak";
+            return std::nullopt;
+        }
+        if (o.scene || o.mode || o.level || o.car) {
+            error = "--campaign plays the levels in order on the bikes it buys; leave out --scene, --mode, --level and --car";
+            return std::nullopt;
+        }
+        if (!o.autopilot) {
+            error = "--campaign needs the autopilot to ride and to work the menu";
+            return std::nullopt;
+        }
+        if (o.onResultGiven && o.onResult != AutopilotRider::ResultChoice::Menu) {
+            error = "--campaign comes back to the menu after every race: its --on-result is menu";
+            return std::nullopt;
+        }
+        o.onResult = AutopilotRider::ResultChoice::Menu;
+    } else if (o.fromBoot) {
         if (!o.headless) {
             error = "--from-boot is a headless run; a window starts at the boot screen by itself";
             return std::nullopt;

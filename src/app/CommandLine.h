@@ -22,6 +22,9 @@ struct Options {
     // own buttons, `races` times.
     bool fromBoot = false;
     int races = 1;
+    // Headless: a campaign of this many levels from a fresh profile, with
+    // the earnings spent in the garage between races (0 = no campaign).
+    int campaignLevels = 0;
     std::optional<std::string> mode;  // "" = the stored choice
     std::optional<int> level;         // the stored level when not given
     std::optional<int> car;           // the stored bike when not given

@@ -159,13 +159,16 @@ FromBootSummary RunFromBoot(const FromBootOptions& options, const std::function<
     if (options.level) eng::Prefs::SetInt(PrefKeys::Level, *options.level);
 
     Where where = Where::Nowhere;
+    bool finishedEarly = false;  // keepGoing said the run is over
     double screenSince = 0.0;
     eng::Ref<MenuPilot> pilot;
     eng::Ref<AutopilotRider> rider;
     std::vector<std::string> menuPresses;  // since the last race began
     std::string bikeNote;
+    std::vector<MenuPurchase> purchases;  // since the last race began
     FromBootRace current;
     int coinsAtRaceStart = 0;
+    int diamondsAtRaceStart = 0;
     bool ended = false;       // the race announced its end
     double leaveAskedAt = -1.0;
     float raceStartedAt = -1.f;  // game seconds from the race scene's load to its start signal
@@ -202,6 +205,7 @@ FromBootSummary RunFromBoot(const FromBootOptions& options, const std::function<
         if (where == Where::Menu) {
             if (MenuPilot* p = pilot.get()) {
                 summary.bought.insert(summary.bought.end(), p->bought.begin(), p->bought.end());
+                purchases.insert(purchases.end(), p->purchases.begin(), p->purchases.end());
                 if (p->spinWheel) summary.wheel = p->wheel;
                 if (!p->note.empty()) bikeNote = p->note;
             }
@@ -223,6 +227,9 @@ FromBootSummary RunFromBoot(const FromBootOptions& options, const std::function<
         s.raceSeconds = raceStartedAt >= 0.f ? s.gameSeconds - raceStartedAt : 0.f;
         if (!ended) s.result = leaveAskedAt >= 0.0 ? "time-limit" : "stopped";
         s.coinsCredited = Veloq_API::GetCurrency() - coinsAtRaceStart;
+        current.diamondsCredited = Veloq_API::GetDiamond() - diamondsAtRaceStart;
+        current.coinsBefore = coinsAtRaceStart;
+        current.diamondsBefore = diamondsAtRaceStart;
         summary.races.push_back(current);
         if (onRace) onRace(summary.races.back());
         where = Where::Nowhere;
@@ -236,8 +243,16 @@ FromBootSummary RunFromBoot(const FromBootOptions& options, const std::function<
             where = Where::Menu;
             ++summary.menuVisits;
             if (static_cast<int>(summary.races.size()) >= options.races) return;  // back at the menu: the run is over
+            if (!summary.races.empty() && options.keepGoing && !options.keepGoing()) {
+                finishedEarly = true;
+                return;
+            }
             auto* made = eng::GameObject::Create("MenuPilot")->AddComponent<MenuPilot>();
             made->carIndex = options.carIndex;
+            if (options.chooseBike) {
+                if (std::optional<int> bike = options.chooseBike()) made->carIndex = bike;
+            }
+            made->buyUpgrades = options.buyUpgrades;
             if (options.mode) made->modeIndex = static_cast<int>(*options.mode);
             made->spinWheel = options.spinWheel && summary.menuVisits == 1;
             summary.wheelAsked = options.spinWheel;
@@ -251,11 +266,14 @@ FromBootSummary RunFromBoot(const FromBootOptions& options, const std::function<
             menuPresses.clear();
             current.bikeNote = std::move(bikeNote);
             bikeNote.clear();
+            current.purchases = std::move(purchases);
+            purchases.clear();
             current.summary.scene = index;
             current.summary.sceneName = setup->name;
             current.summary.mode = static_cast<Mode>(eng::Prefs::GetInt(PrefKeys::SelectedModeIndex, 0));
             current.summary.level = eng::Prefs::GetInt(PrefKeys::Level, PrefKeys::LevelDefault);
             coinsAtRaceStart = Veloq_API::GetCurrency();
+            diamondsAtRaceStart = Veloq_API::GetDiamond();
             ended = false;
             leaveAskedAt = -1.0;
             raceStartedAt = -1.f;
@@ -292,7 +310,7 @@ FromBootSummary RunFromBoot(const FromBootOptions& options, const std::function<
         ++summary.frames;
         if (options.afterFrame) options.afterFrame();
         const double now = eng::Time::unscaledTimeAsDouble();
-        if (where == Where::Menu && static_cast<int>(summary.races.size()) >= options.races) {
+        if (where == Where::Menu && (finishedEarly || static_cast<int>(summary.races.size()) >= options.races)) {
             summary.result = "done";
             break;
         }

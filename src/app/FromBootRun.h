@@ -56,6 +56,14 @@ struct FromBootOptions {
     // On the first menu visit, spin the prize wheel through its door and
     // spin buttons before anything else.
     bool spinWheel = false;
+    // On every menu visit, spend the coins in the garage's upgrade screen
+    // (the menu pilot's cheapest-step shopping) before the race.
+    bool buyUpgrades = false;
+    // Asked on every menu visit before a race: the bike to ride (bought in
+    // the shop when it is not owned); empty keeps carIndex.
+    std::function<std::optional<int>()> chooseBike;
+    // Asked as the menu comes back after a race: false ends the run there.
+    std::function<bool()> keepGoing;
     AutopilotRider::TimeOutChoice onTimeOut = AutopilotRider::TimeOutChoice::Wait;
     float frameSeconds = 1.f / 60.f;
     // Game seconds a race may run before the rider leaves it by the pause menu.
@@ -71,6 +79,13 @@ struct FromBootRace {
     int car = 0;
     std::vector<std::string> menuPressed;
     std::string bikeNote;
+    // What the menu pilot bought on the visit before this race.
+    std::vector<MenuPurchase> purchases;
+    // The diamond balance as the race scene goes minus the balance as it came.
+    int diamondsCredited = 0;
+    // The balances as the race scene came.
+    int coinsBefore = 0;
+    int diamondsBefore = 0;
     race_content::HeadlessRaceSummary summary;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CampaignRun.h"
 #include "app/CommandLine.h"
 #include "app/FromBootRun.h"
 #include "app/GameScenes.h"
@@ -122,6 +123,27 @@ int RunFromBoot(const app::Options& opt) {
     return summary.result == "done" ? 0 : 1;
 }
 
+// A campaign from a fresh profile: one line per race, the table, then the
+// closing figures as one line.
+int RunCampaign(const app::Options& opt) {
+    app::CampaignOptions campaign;
+    campaign.levels = opt.campaignLevels;
+    campaign.seed = opt.seed;
+    campaign.frameSeconds = opt.frameSeconds;
+    if (opt.seconds > 0.f) campaign.raceSeconds = opt.seconds;
+    const app::CampaignSummary summary = app::RunCampaign(campaign, [](const app::CampaignRace& race) {
+        std::puts(app::CampaignRaceJson(race).c_str());
+        std::fflush(stdout);
+    });
+    if (summary.result == "error") {
+        std::fprintf(stderr, "veloq: %s\n", summary.error.c_str());
+        return 2;
+    }
+    std::fputs(app::CampaignTable(summary).c_str(), stdout);
+    std::puts(app::CampaignClosingJson(summary).c_str());
+    return summary.result == "done" && summary.Balanced() ? 0 : 1;
+}
+
 // Race after race without a window; the summary block closes the output.
 int RunSoak(const app::Options& opt) {
     if (opt.mode || opt.level || opt.car) {
@@ -202,6 +224,11 @@ int main(int argc, char** argv) {
     // The log file keeps every line; the terminal only what needs a look.
     if (!opt.verbose) eng::Debug::SetStderrMinimumLevel(eng::LogLevel::Warning);
     OpenProfile(opt);
+    if (opt.campaignLevels > 0 && opt.profilePath.empty()) {
+        // A campaign starts from nothing; it must not play over the player's own save.
+        eng::Debug::Log("Campaign: the profile is kept in memory only (give --profile to keep it)");
+        eng::Prefs::UseMemory();
+    }
     if (opt.seed) eng::Random::InitState(*opt.seed);
     // Before any content registers placeholder clips of its own.
     content::RegisterSynthesisedSounds();
@@ -215,7 +242,8 @@ int main(int argc, char** argv) {
             break;
     }
 
-    const int rc = opt.soakHours > 0.0 ? RunSoak(opt)
+    const int rc = opt.campaignLevels > 0 ? RunCampaign(opt)
+                   : opt.soakHours > 0.0 ? RunSoak(opt)
                    : opt.fromBoot      ? RunFromBoot(opt)
                    : opt.headless      ? RunHeadless(opt)
                                        : RunWindowed(opt, args);

@@ -1,5 +1,7 @@
 #include "content/menu/MenuPilot.h"
 
+#include <cstdlib>
+
 #include "content/race/AutopilotRider.h"
 #include "engine/ads/AdServices.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -62,6 +64,65 @@ bool MenuPilot::Press(std::string_view name) {
     return true;
 }
 
+void MenuPilot::AfterShop() { step = buyUpgrades ? Step::OpenGarage : Step::Play; }
+
+void MenuPilot::CountPurchase(std::string what, int bike) {
+    MenuPurchase p;
+    p.what = std::move(what);
+    p.bike = bike;
+    p.coins = coinsBefore_ - Veloq_API::GetCurrency();
+    p.diamonds = diamondsBefore_ - Veloq_API::GetDiamond();
+    eng::Debug::Log("Menu pilot bought " + p.what + " for " + std::to_string(p.coins) + " coins and " +
+                    std::to_string(p.diamonds) + " diamonds");
+    purchases.push_back(std::move(p));
+}
+
+// The performance card's rows, in the order the card shows them.
+static constexpr const char* kUpgradeRows[] = {"Speed", "Engine", "Handling", "NOS"};
+
+void MenuPilot::Upgrade() {
+    if (!Shown("UpgradePanel")) return;
+    Veloq_MainMenuHandler* menu = Veloq_MainMenuHandler::Instance();
+    const int bike = menu ? menu->carIndex() : -1;
+    if (!upgradeStat_.empty()) {
+        // Wait for the row to show the step bought (its refresh comes a
+        // moment after the press).
+        const std::string level = TextOf(upgradeStat_ + "Level");
+        if (level != levelBefore_) {
+            CountPurchase(upgradeStat_ + " " + level, bike);
+            upgradeStat_.clear();
+        } else if (eng::Time::unscaledTimeAsDouble() - lastPress_ + 1e-9 >= adWaitSeconds) {
+            eng::Debug::LogWarning("Menu pilot: " + upgradeStat_ + " did not move on after its upgrade press");
+            upgradeStat_.clear();
+            step = Step::LeaveUpgrades;
+        }
+        return;
+    }
+    const int coins = Veloq_API::GetCurrency();
+    std::string cheapest;
+    int best = 0;
+    for (const char* stat : kUpgradeRows) {
+        const std::string row = stat;
+        if (!Usable(row + "UpgradeBtn")) continue;
+        const std::string shown = TextOf(row + "Price");
+        char* end = nullptr;
+        const long price = std::strtol(shown.c_str(), &end, 10);
+        if (shown.empty() || *end != '\0' || price < 0 || price > coins) continue;
+        if (cheapest.empty() || price < best) {
+            cheapest = row;
+            best = static_cast<int>(price);
+        }
+    }
+    if (cheapest.empty()) {
+        step = Step::LeaveUpgrades;
+        return;
+    }
+    levelBefore_ = TextOf(cheapest + "Level");
+    coinsBefore_ = coins;
+    diamondsBefore_ = Veloq_API::GetDiamond();
+    if (Press(cheapest + "UpgradeBtn")) upgradeStat_ = cheapest;
+}
+
 void MenuPilot::GiveUp(std::string why) {
     note = std::move(why);
     eng::Debug::Log("Menu pilot: " + note + "; riding the bike already chosen");
@@ -86,7 +147,7 @@ void MenuPilot::Update() {
             if (!Shown("MainPanel") || !Usable("PlayButton")) return;
             if (lastPress_ < 0.0) lastPress_ = now;  // the menu has just come up: read it first
             if (now - lastPress_ + 1e-9 < reactionSeconds) return;
-            step = Step::Play;
+            step = buyUpgrades ? Step::OpenGarage : Step::Play;
             if (carIndex && *carIndex != menu->carIndex()) {
                 const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
                 if (!catalog || !catalog->Car(*carIndex)) {
@@ -142,7 +203,26 @@ void MenuPilot::Update() {
         case Step::WalkList: WalkList(); return;
         case Step::Buying: Buy(); return;
         case Step::LeaveShop:
-            if (!Shown("ShopPanel") || Press("ShopBackButton")) step = Step::Play;
+            if (!Shown("ShopPanel") || Press("ShopBackButton")) AfterShop();
+            return;
+        case Step::OpenGarage:
+            if (Press("GarageButton")) step = Step::OpenUpgrades;
+            return;
+        case Step::OpenUpgrades:
+            if (!Shown("RefitPanel")) return;
+            if (!Usable("UpgradesButton")) {
+                eng::Debug::Log("Menu pilot: the garage offers no upgrades");
+                step = Step::LeaveGarage;
+            } else if (Press("UpgradesButton")) {
+                step = Step::Upgrading;
+            }
+            return;
+        case Step::Upgrading: Upgrade(); return;
+        case Step::LeaveUpgrades:
+            if (!Shown("UpgradePanel") || Press("UpgradeBackButton")) step = Step::LeaveGarage;
+            return;
+        case Step::LeaveGarage:
+            if (!Shown("RefitPanel") || Press("RefitBackButton")) step = Step::Play;
             return;
         case Step::Play:
             if (Press("PlayButton")) step = Step::ChooseMode;
@@ -174,7 +254,7 @@ void MenuPilot::WalkList() {
     }
     if (Usable("NextBtn")) {
         // Owned: SELECT takes it and closes the shop.
-        if (Press("NextBtn")) step = Step::Play;
+        if (Press("NextBtn")) AfterShop();
         return;
     }
     const std::string caption = TextOf("UnLockBtn");
@@ -188,6 +268,8 @@ void MenuPilot::WalkList() {
         return;
     }
     buyPresses_ = 0;
+    coinsBefore_ = Veloq_API::GetCurrency();
+    diamondsBefore_ = Veloq_API::GetDiamond();
     if (Press("UnLockBtn")) {
         ++buyPresses_;
         buyPressedAt_ = lastPress_;
@@ -204,8 +286,8 @@ void MenuPilot::Buy() {
     }
     if (Usable("NextBtn")) {
         bought.push_back(target);
-        eng::Debug::Log("Menu pilot bought " + BikeName(target));
-        if (Press("NextBtn")) step = Step::Play;
+        CountPurchase(BikeName(target), target);
+        if (Press("NextBtn")) AfterShop();
         return;
     }
     // A bike paid with ads: press again once the ad has been watched, or

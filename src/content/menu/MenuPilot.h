@@ -25,12 +25,21 @@
 //     bike unlocked by playing, no rewarded ad comes) the reason the screen
 //     gives is kept in `note` and the shop is left with "ShopBackButton":
 //     the menu brings back the owned selection and the race is ridden on it;
-//  2. "PlayButton", "Mode<i>Button" for `modeIndex` (the stored mode when
+//  2. the garage (when `buyUpgrades` is set): "GarageButton", then
+//     "UpgradesButton"; on the performance card it presses, again and
+//     again, the cheapest "<Stat>UpgradeBtn" that is usable and whose price
+//     ("<Stat>Price") the coins cover, waiting after each press until the
+//     row's level text ("<Stat>Level") has moved on; when none is left it
+//     leaves by "UpgradeBackButton" and "RefitBackButton". A press that did
+//     not raise the level within adWaitSeconds ends the shopping;
+//  3. "PlayButton", "Mode<i>Button" for `modeIndex` (the stored mode when
 //     not set), and on the level screen "LevelNextButton", which starts the
 //     race. The pilot is then done.
 //
 // Every press is logged ("Menu pilot pressed <button>"), listed in `pressed`
-// and announced by OnPressed. A bike it bought is listed in `bought`.
+// and announced by OnPressed. A bike it bought is listed in `bought`; every
+// purchase (bike or upgrade step) is listed in `purchases` with the coins and
+// diamonds the store lost over it.
 #pragma once
 
 #include <optional>
@@ -48,6 +57,14 @@ class GameObject;
 
 class TurntablePanel;
 
+// One purchase the pilot made, with what it cost as the store saw it.
+struct MenuPurchase {
+    std::string what;   // the bike's name, or "<Stat> <level>" on the ridden bike
+    int bike = -1;      // catalog index of the bike bought or upgraded
+    int coins = 0;      // coins the store lost over the purchase
+    int diamonds = 0;
+};
+
 // What one spin of the prize wheel did.
 struct MenuWheelSpin {
     bool spun = false;      // a prize was drawn and its display ended
@@ -62,7 +79,8 @@ struct MenuWheelSpin {
 
 class MenuPilot final : public eng::Behaviour {
 public:
-    enum class Step { WaitForMenu, OpenWheel, SpinWheel, WatchWheel, CloseWheel, OpenShop, WalkList, Buying, LeaveShop, Play, ChooseMode, StartRace, Done };
+    enum class Step { WaitForMenu, OpenWheel, SpinWheel, WatchWheel, CloseWheel, OpenShop, WalkList, Buying, LeaveShop,
+                      OpenGarage, OpenUpgrades, Upgrading, LeaveUpgrades, LeaveGarage, Play, ChooseMode, StartRace, Done };
 
     // Presses of the purchase button for one bike before the pilot gives
     // up (a bike paid with ads needs one per ad).
@@ -74,6 +92,7 @@ public:
     std::optional<int> carIndex;
     std::optional<int> modeIndex;
     bool spinWheel = false;
+    bool buyUpgrades = false;
     float reactionSeconds = 0.4f;
     // Real seconds a rewarded ad asked for may take to come before the
     // purchase counts as failed.
@@ -83,6 +102,7 @@ public:
     Step step = Step::WaitForMenu;
     std::vector<std::string> pressed;
     std::vector<int> bought;   // catalog indices bought on this visit
+    std::vector<MenuPurchase> purchases;
     std::string note;          // why the wanted bike was not taken, if it was not
     MenuWheelSpin wheel;
 
@@ -102,6 +122,9 @@ private:
     void AfterWheel();
     TurntablePanel* Wheel() const;
     void WatchWheel();
+    void AfterShop();
+    void Upgrade();
+    void CountPurchase(std::string what, int bike);
 
     eng::Ref<eng::GameObject> root_;
     double lastPress_ = -1.0;
@@ -112,4 +135,7 @@ private:
     double spinPressedAt_ = -1.0;
     int coinsPaid_ = 0, diamondsPaid_ = 0, spinsPaid_ = 0;
     eng::Subscription wheelFinish_;
+    int coinsBefore_ = 0, diamondsBefore_ = 0;
+    std::string upgradeStat_;   // the row pressed last, until its level moves on
+    std::string levelBefore_;
 };
