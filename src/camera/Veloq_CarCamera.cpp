@@ -11,6 +11,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "profile/GameLayers.h"
 #include "profile/Veloq_SkorvaneProperties.h"
 #include "race/Veloq_PlayerHandler.h"
 #include "vehicle/Drivo_HoodCamera.h"
@@ -97,6 +98,7 @@ void Veloq_CarCamera::LateUpdate() {
                     if (hoodAnchor) {
                         FPS();
                         ShowMirrors(true);
+                        HideFirstPersonLayer(true);
                     } else {
                         viewToggle = viewToggle + 2 < 2 ? viewToggle + 2 : 0;
                     }
@@ -104,10 +106,12 @@ void Veloq_CarCamera::LateUpdate() {
                 case CameraMode::TPS:
                     TPS();
                     ShowMirrors(false);
+                    HideFirstPersonLayer(false);
                     break;
                 case CameraMode::Top:
                     TOP();
                     ShowMirrors(false);
+                    HideFirstPersonLayer(false);
                     break;
             }
         }
@@ -184,6 +188,22 @@ eng::Vector3 Veloq_CarCamera::SmoothApproach(const eng::Vector3& pastPos, const 
         return current;
     }
     return result;
+}
+
+void Veloq_CarCamera::HideFirstPersonLayer(bool hidden) {
+    eng::Camera* cam = cameraComponent.get();
+    if (!cam) return;
+    const int layer = 1 << GameLayers::kFirstPersonHidden;
+    if (hidden) {
+        if ((cam->cullingMask & layer) != 0) {
+            cam->cullingMask &= ~layer;
+            firstPersonLayerCulled_ = true;
+        }
+    } else if (firstPersonLayerCulled_) {
+        // Only a layer this camera took out goes back in.
+        cam->cullingMask |= layer;
+        firstPersonLayerCulled_ = false;
+    }
 }
 
 void Veloq_CarCamera::ShowMirrors(bool shown) {

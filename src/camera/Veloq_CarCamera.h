@@ -17,6 +17,11 @@
 // _tiltCamera on, the first-person view yaws into and rolls against sideways
 // motion.
 //
+// The first-person view sits in the rider's helmet: while it is on, the
+// camera's culling mask leaves out the first-person-hidden layer (GameLayers:
+// the helmet's shell and the windscreen), and the other views put it back. The anchor is read in LateUpdate, once the bike
+// and the rider are where the frame draws them.
+//
 // The floating origin moves this camera with the world while it is enabled.
 #pragma once
 
@@ -96,7 +101,9 @@ protected:
 
 private:
     void ShowMirrors(bool shown);
+    void HideFirstPersonLayer(bool hidden);
     void EaseRotation(const eng::Quaternion& towards);
 
+    bool firstPersonLayerCulled_ = false;
     eng::Subscription spawned_, died_, failed_, revived_, changeCamera_;
 };

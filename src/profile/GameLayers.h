@@ -1,5 +1,5 @@
 // The layers the game names, in one place. Layers 0-7 are the engine's own
-// (eng::LayerMask: 0 "Default", 2 "Ignore Raycast", ...); the game uses 8-12.
+// (eng::LayerMask: 0 "Default", 2 "Ignore Raycast", ...); the game uses 8-13.
 // The content that builds the road and the traffic names these layers when
 // it registers its templates; the game properties' trafficCarsLayer mask
 // (256) points at kTrafficCar.
@@ -23,5 +23,11 @@ inline constexpr const char* kBarrierName = "RoadBarrier";
 // Scenery: the chase camera's line-of-sight blockers.
 inline constexpr int kScenery = 12;
 inline constexpr const char* kSceneryName = "Scenery";
+// What the rider sees from or through, drawn only from outside: the shell
+// of his helmet (its collider stays on the head bone, on the rider's layer)
+// and the bike's windscreen, which a tucked rider's eyes sit just behind.
+// The first-person view leaves this layer out of its culling mask.
+inline constexpr int kFirstPersonHidden = 13;
+inline constexpr const char* kFirstPersonHiddenName = "FirstPersonHidden";
 
 }  // namespace GameLayers

@@ -304,8 +304,10 @@ TEST_F(HeadlessRaceTest, ATimeOutShowsItsPanelAndFailsByItsCountdownOrItsButton)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetWorld();
-        // Level 20: 5000 m in 40 s, out of any bike's reach.
-        HeadlessRaceOptions o = Race(Mode::OneWay, 20, 80.f);
+        // Level 20: 5000 m in 40 s, out of any bike's reach. Falls and
+        // revives on the way put the time-out off, so the cap leaves room
+        // for a ride with several.
+        HeadlessRaceOptions o = Race(Mode::OneWay, 20, 160.f);
         o.autopilot = c.autopilot;
         o.onTimeOut = c.answer;
         float firstTimeOut = -1.f, failedAt = -1.f;

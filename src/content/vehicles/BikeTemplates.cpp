@@ -169,8 +169,13 @@ void BuildBodywork(Transform* body, const BikeShape& s, const MaterialPtr& paint
     }
     if (s.screenHeight > 0.0f) {
         const MaterialPtr screen = Paint("Bike Screen", Color{0.2f, 0.28f, 0.36f, 1.0f});
-        Part(body, "Windscreen", {0.0f, 0.55f + s.screenHeight * 0.45f, 0.58f},
-             eng::MeshBuilder::Box({0.34f, s.screenHeight, 0.02f}), screen, Quaternion::Euler(-30.0f, 0.0f, 0.0f));
+        GameObject* windscreen =
+            Part(body, "Windscreen", {0.0f, 0.55f + s.screenHeight * 0.45f, 0.58f},
+                 eng::MeshBuilder::Box({0.34f, s.screenHeight, 0.02f}), screen, Quaternion::Euler(-30.0f, 0.0f, 0.0f));
+        // Tucked at speed, the rider's eyes sit a hand's width behind its
+        // top edge: the first-person view looks through it, so it is drawn
+        // only from outside.
+        windscreen->SetLayer(FirstPersonHiddenLayer());
     }
     if (s.sideCases) {
         for (float side : {-0.25f, 0.25f}) {

@@ -12,6 +12,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "profile/GameLayers.h"
 #include "vehicle/bike/BikeAnimation.h"
 #include "vehicle/bike/RagdollJoint.h"
 #include "vehicle/bike/RiderAnimator.h"
@@ -91,6 +92,13 @@ std::shared_ptr<eng::Mesh> OffsetMesh(const std::shared_ptr<eng::Mesh>& shape, c
 
 }  // namespace
 
+int FirstPersonHiddenLayer() {
+    if (eng::LayerMask::LayerToName(GameLayers::kFirstPersonHidden) != GameLayers::kFirstPersonHiddenName) {
+        eng::LayerMask::SetLayerName(GameLayers::kFirstPersonHidden, GameLayers::kFirstPersonHiddenName);
+    }
+    return GameLayers::kFirstPersonHidden;
+}
+
 int RagdollLayer() {
     int layer = eng::LayerMask::NameToLayer(kRagdollLayerName);
     if (layer < 0) {
@@ -165,8 +173,20 @@ RiderParts BuildRider(eng::Transform* seat, const Vector3& seatLocal, const eng:
         t->SetRotation(rootT->rotation() * local);
         made[i] = t;
 
-        go->AddComponent<eng::MeshFilter>(OffsetMesh(eng::MeshBuilder::Capsule(d.radius, height, 12, meshAxis), centre));
-        go->AddComponent<eng::MeshRenderer>(d.helmet ? parts.helmetMaterial : parts.bodyMaterial);
+        auto mesh = OffsetMesh(eng::MeshBuilder::Capsule(d.radius, height, 12, meshAxis), centre);
+        if (d.helmet) {
+            // The helmet is drawn by a child on the first-person-hidden
+            // layer, so the view from inside it can leave it out; the bone
+            // keeps its collider on the rider's layer.
+            eng::GameObject* shell = eng::GameObject::Create(kHelmetShellName);
+            shell->SetLayer(FirstPersonHiddenLayer());
+            shell->transform()->SetParent(t, false);
+            shell->AddComponent<eng::MeshFilter>(std::move(mesh));
+            shell->AddComponent<eng::MeshRenderer>(parts.helmetMaterial);
+        } else {
+            go->AddComponent<eng::MeshFilter>(std::move(mesh));
+            go->AddComponent<eng::MeshRenderer>(parts.bodyMaterial);
+        }
 
         auto* capsule = go->AddComponent<eng::CapsuleCollider>();
         capsule->SetRadius(d.radius);

@@ -147,6 +147,9 @@ public:
     Quaternion moveRot;
     bool hasMovePos = false;
     bool hasMoveRot = false;
+    // A kinematic body sent towards a MovePosition / MoveRotation target in
+    // this step: the only case in which the step moves one.
+    bool kinematicMoved = false;
 
     // Continuous forces of the step.
     Vector3 force, acceleration, torque, angularAcceleration;

@@ -297,6 +297,12 @@ void WorldImpl::WriteBack() {
     hasInterpolated_ = false;
     for (BodyData* b : bodies_) {
         if (!b->inWorld) continue;
+        // A kinematic body goes where its transform goes. Unless a move
+        // target sent it on, writing it back would only restore the pose it
+        // had before the step, undoing the move of a parent written just
+        // above it (a body under a moving vehicle would trail it by a step).
+        if (b->builtKinematic && !b->kinematicMoved) continue;
+        b->kinematicMoved = false;
         btRigidBody& rb = *b->body;
         const bool moving = rb.isActive() || !Same(b->prevPos, b->curPos) || !Same(b->prevRot, b->curRot);
         if (!moving) continue;

@@ -390,6 +390,7 @@ bool WorldImpl::SyncBodyTransform(BodyData& b) {
         // Bullet derives the kinematic velocity from the pose change, so the
         // body sweeps there and pushes what it meets.
         b.motion->pose = b.ComTransformFor(targetPos, targetRot);
+        b.kinematicMoved = true;
     } else {
         TeleportBody(b, targetPos, targetRot, true);
     }

@@ -299,3 +299,26 @@ TEST_F(PhysicsTest, SettingHalfThePoseKeepsTheOtherHalfJustSetOnTheTransform) {
     rb->SetPosition(Vector3(0, 2, 0));
     EXPECT_LT(Quaternion::Angle(box->transform()->rotation(), Quaternion::identity()), 0.01f);
 }
+
+TEST_F(PhysicsTest, KinematicChildRidesWithItsMovingParent) {
+    // A rider's bones: kinematic bodies under a body the step moves. They go
+    // where their parent takes them, in the same step, not a step behind.
+    eng::GameObject* vehicle = Box("Vehicle", Vector3(0, 5, 0), Vector3(1, 1, 2), 200.0f);
+    auto* body = vehicle->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity(Vector3(0, 0, 40));
+    eng::GameObject* bone = Box("Bone", Vector3::zero(), Vector3(0.2f, 0.2f, 0.2f), 2.0f);
+    bone->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    bone->GetComponent<eng::BoxCollider>()->SetEnabled(false);
+    bone->transform()->SetParent(vehicle->transform(), false);
+    const Vector3 seat(0, 0.9f, 0.3f);
+    bone->transform()->SetLocalPosition(seat);
+
+    for (int i = 0; i < 10; ++i) {
+        Steps(1);
+        EXPECT_LT(Vector3::Distance(bone->transform()->position(), vehicle->transform()->TransformPoint(seat)), 1e-3f)
+            << "step " << i;
+        EXPECT_LT(Vector3::Distance(bone->transform()->localPosition(), seat), 1e-3f) << "step " << i;
+    }
+    EXPECT_GT(vehicle->transform()->position().z, 7.f);
+}
