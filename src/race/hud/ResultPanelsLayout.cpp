@@ -107,7 +107,7 @@ FailPanel* BuildFailPanel(eng::Transform* parent) {
     eng::Transform* box = Dialog(go, "FailPanel", parent, "RACE FAILED", {1100.f, 820.f}, Palette::Danger);
     auto* panel = go->AddComponent<FailPanel>();
     eng::Ref<eng::Text> none;
-    Row(box, -170.f, "DISTANCE (M)", "DistanceText", "DistanceCoinText", panel->DistanceText, panel->DistanceCoinText);
+    Row(box, -170.f, "DISTANCE (KM)", "DistanceText", "DistanceCoinText", panel->DistanceText, panel->DistanceCoinText);
     Row(box, -270.f, "NEAR MISSES", "MissText", "MissCoinsText", panel->MissText, panel->MissCoinsText);
     Row(box, -400.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
     eng::Button* retry = Action(panel, box, "RestartButton", {200.f, 60.f}, "RETRY", Palette::Button,
