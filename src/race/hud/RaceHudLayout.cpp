@@ -58,6 +58,14 @@ eng::GameObject* Badge(const char* name, eng::Transform* parent, eng::Vector2 an
     return Hidden(badge->gameObject());
 }
 
+// A dark strip under a gauge (drawn before its track), so the track and its
+// marks read over a bright sky as well as over the road.
+void GaugeFrame(eng::Transform* gauge) {
+    eng::Image* frame = Picture("Frame", gauge, Place{Centre, {}, {716.f, 40.f}}, Palette::Panel);
+    frame->SetRaycastTarget(false);
+    frame->transform()->SetAsFirstSibling();
+}
+
 // A small shadowed caption beside a gauge.
 eng::Text* Caption(const char* name, eng::Transform* parent, const Place& at, const char* text, eng::TextAnchor align,
                    eng::Color color = Palette::Text) {
@@ -84,8 +92,9 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     // end with its caption beyond it.
     eng::Slider* progress = MakeSlider("SourseSlider", c, Place{Top, {0.f, -64.f}, {700.f, 28.f}}, false);
     eng::Transform* bar = progress->transform();
+    GaugeFrame(bar);
     Caption("ProgressCaption", bar, Place{Left, {-190.f, 0.f}, {180.f, 50.f}}, "PROGRESS", eng::TextAnchor::MiddleRight);
-    Picture("HalfwayMark", bar, Place{Centre, {}, {6.f, 44.f}}, Palette::Text)->SetRaycastTarget(false);
+    Picture("HalfwayMark", bar, Place{Centre, {}, {6.f, 40.f}}, Palette::Text)->SetRaycastTarget(false);
     eng::Image* post = Picture("FinishMark", bar, Place{Right, {8.f, 0.f}, {16.f, 56.f}}, Palette::Text);
     post->SetRaycastTarget(false);
     for (int row = 0; row < 7; ++row) {
@@ -100,6 +109,7 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
 
     // The bomb gauge (Bomb races only): its caption rides with it.
     eng::Slider* bomb = MakeSlider("bombSlider", c, Place{Top, {0.f, -112.f}, {700.f, 28.f}}, false, Palette::Danger);
+    GaugeFrame(bomb->transform());
     Caption("BombCaption", bomb->transform(), Place{Left, {-190.f, 0.f}, {180.f, 50.f}}, "BOMB",
             eng::TextAnchor::MiddleRight, Palette::Danger);
     bomb->SetValueWithoutNotify(1.f);
