@@ -21,6 +21,8 @@ using namespace UiKit;
 
 namespace {
 
+constexpr float PauseBoxScale = 0.75f;
+
 template <typename Target, typename Fn>
 eng::Button* Action(Target* target, eng::Transform* parent, const char* name, const Place& at, const char* caption,
                     Fn fn, eng::Color color = Palette::Button) {
@@ -189,8 +191,13 @@ PauseMenuParts BuildPauseMenu(eng::Transform* canvas) {
     parts.pausedPanel = paused;
     handler->pausedMenu = dim->gameObject();
 
-    eng::Image* box = Picture("PauseBox", dim->transform(), Place{Right, {-100.f, 0.f}, {860.f, 1000.f}}, Palette::Panel,
-                              "ui_panel");
+    // The box stands on the right below the HUD's distance box and pause
+    // button (which end 280 units from the top), drawn at three quarters
+    // of its laid-out size so the whole page fits there; the Bomb results,
+    // which come up with it, keep the left half.
+    eng::Image* box = Picture("PauseBox", dim->transform(), Place{Right, {-40.f, -140.f}, {860.f, 1000.f}},
+                              Palette::Panel, "ui_panel");
+    box->transform()->SetLocalScale({PauseBoxScale, PauseBoxScale, 1.f});
     Label("PausedTitle", box->transform(), Place{Top, {0.f, -30.f}, {700.f, 100.f}}, "PAUSED", 68)
         ->SetFontStyle(eng::FontStyle::Bold);
     Action(paused, box->transform(), "CloseButton", Place{TopRight, {-20.f, -20.f}, {90.f, 90.f}}, "X",

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "options/PausedPanel.h"
 #include "options/SettingPanel.h"
 #include "options/Veloq_QualitySettingsApplier.h"
@@ -227,6 +228,51 @@ TEST_F(OptionsTest, RaceCanvasHoldsEveryScreenWiredAndFindable) {
     EXPECT_TRUE(race->paused);
     EXPECT_TRUE(Shown("PausedPanel"));
     EXPECT_EQ(eng::Time::timeScale(), 0.f);
+}
+
+// The pause menu leaves the HUD's distance box and pause button in sight,
+// stays clear of the Bomb results that come up beside it, and fits on the
+// screen with all of its options page.
+TEST_F(OptionsTest, PauseBoxKeepsClearOfTheHudCornerAndTheBombResults) {
+    RaceCanvas built = BuildRaceCanvas();
+    canvas = built.root;
+    Step();
+    race->Paused();
+    ASSERT_TRUE(Shown("PauseBox"));
+
+    auto rectOf = [](eng::GameObject* go) {
+        eng::RectTransform* rt = go ? go->GetComponent<eng::RectTransform>() : nullptr;
+        return rt ? rt->screenRect() : eng::Rect{};
+    };
+    const eng::Rect box = rectOf(Find("PauseBox"));
+    const eng::Rect screen = rectOf(canvas);
+    ASSERT_GT(box.width, 0.f);
+    EXPECT_GE(box.xMin(), screen.xMin());
+    EXPECT_LE(box.xMax(), screen.xMax());
+    EXPECT_GE(box.yMin(), screen.yMin());
+    EXPECT_LE(box.yMax(), screen.yMax());
+    eng::GameObject* results = Find("ResultsContent");
+    ASSERT_NE(results, nullptr);
+    struct Other {
+        const char* what;
+        eng::GameObject* go;
+    } others[] = {
+        {"distance box", Find("DistancePanel")},
+        {"pause button", Find("PauseButton")},
+        {"Bomb results", UiKit::FindDeep(results, "Box")},
+    };
+    for (const Other& o : others) {
+        ASSERT_NE(o.go, nullptr) << o.what;
+        EXPECT_FALSE(box.Overlaps(rectOf(o.go))) << o.what;
+    }
+    // Everything on both pages lies inside the box.
+    for (const char* name : {"CloseButton", "VolumeSlider", "SettingsButton", "CameraButton", "Touchscreen",
+                             "MusicVolume", "GameplayCamera", "OptionsBackButton"}) {
+        const eng::Rect r = rectOf(Find(name));
+        EXPECT_TRUE(r.xMin() >= box.xMin() && r.xMax() <= box.xMax() && r.yMin() >= box.yMin() &&
+                    r.yMax() <= box.yMax())
+            << name;
+    }
 }
 
 }  // namespace

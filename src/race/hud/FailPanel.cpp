@@ -5,6 +5,8 @@
 #include "profile/Veloq_API.h"
 
 void FailPanel::SetData(int MissCoutCoin, int EndMileageCoin, float TatolCoin) {
+    // The distance coins are counted on at least 1 m; the panel shows the
+    // distance in km, like the win panel.
     const int metres = EndMileageCoin <= 0 ? 1 : EndMileageCoin;
     // Not a number counts as nothing earned; a huge figure saturates.
     reward = Veloq_API::EarnedCoins(TatolCoin);

@@ -58,6 +58,23 @@ eng::GameObject* Badge(const char* name, eng::Transform* parent, eng::Vector2 an
     return Hidden(badge->gameObject());
 }
 
+// A dark strip under a gauge (drawn before its track), so the track and its
+// marks read over a bright sky as well as over the road.
+void GaugeFrame(eng::Transform* gauge) {
+    eng::Image* frame = Picture("Frame", gauge, Place{Centre, {}, {716.f, 40.f}}, Palette::Panel);
+    frame->SetRaycastTarget(false);
+    frame->transform()->SetAsFirstSibling();
+}
+
+// A small shadowed caption beside a gauge.
+eng::Text* Caption(const char* name, eng::Transform* parent, const Place& at, const char* text, eng::TextAnchor align,
+                   eng::Color color = Palette::Text) {
+    eng::Text* label = Label(name, parent, at, text, 32, align, color);
+    label->SetFontStyle(eng::FontStyle::Bold);
+    TextShadow::Add(label);
+    return label;
+}
+
 void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     eng::GameObject* content = Hidden(Fill("content", parent));
     eng::Transform* c = content->transform();
@@ -70,9 +87,33 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
         Picture("DistancePanel", c, Place{TopRight, {-40.f, -40.f}, {380.f, 110.f}}, Palette::Panel);
     hud->distance = Label("distance", distancePanel->transform(), Place{Centre, {}, {360.f, 100.f}}, "0.00KM", 60);
 
-    hud->SourseSlider = MakeSlider("SourseSlider", c, Place{Top, {0.f, -64.f}, {800.f, 28.f}}, false);
-    hud->bombSlider = MakeSlider("bombSlider", c, Place{Top, {0.f, -112.f}, {800.f, 28.f}}, false, Palette::Danger);
-    hud->bombSlider->SetValueWithoutNotify(1.f);
+    // The progress bar: a caption on its left, a tick where the halfway
+    // marker gives its time bonus, and a chequered finish post at its right
+    // end with its caption beyond it.
+    eng::Slider* progress = MakeSlider("SourseSlider", c, Place{Top, {0.f, -64.f}, {700.f, 28.f}}, false);
+    eng::Transform* bar = progress->transform();
+    GaugeFrame(bar);
+    Caption("ProgressCaption", bar, Place{Left, {-190.f, 0.f}, {180.f, 50.f}}, "PROGRESS", eng::TextAnchor::MiddleRight);
+    Picture("HalfwayMark", bar, Place{Centre, {}, {6.f, 40.f}}, Palette::Text)->SetRaycastTarget(false);
+    eng::Image* post = Picture("FinishMark", bar, Place{Right, {8.f, 0.f}, {16.f, 56.f}}, Palette::Text);
+    post->SetRaycastTarget(false);
+    for (int row = 0; row < 7; ++row) {
+        // Dark squares over the white post make it chequered.
+        const float x = row % 2 == 0 ? 0.f : 8.f;
+        Picture("Square", post->transform(), Place{TopLeft, {x, -8.f * static_cast<float>(row)}, {8.f, 8.f}},
+                eng::Color{0.05f, 0.05f, 0.05f, 1.f})
+            ->SetRaycastTarget(false);
+    }
+    Caption("FinishCaption", bar, Place{Right, {186.f, 0.f}, {160.f, 50.f}}, "FINISH", eng::TextAnchor::MiddleLeft);
+    hud->SourseSlider = progress;
+
+    // The bomb gauge (Bomb races only): its caption rides with it.
+    eng::Slider* bomb = MakeSlider("bombSlider", c, Place{Top, {0.f, -112.f}, {700.f, 28.f}}, false, Palette::Danger);
+    GaugeFrame(bomb->transform());
+    Caption("BombCaption", bomb->transform(), Place{Left, {-190.f, 0.f}, {180.f, 50.f}}, "BOMB",
+            eng::TextAnchor::MiddleRight, Palette::Danger);
+    bomb->SetValueWithoutNotify(1.f);
+    hud->bombSlider = bomb;
 
     eng::Text* speed = Label("Speedtext", c, Place{Bottom, {0.f, 40.f}, {520.f, 110.f}}, "0KM/H", 84);
     speed->SetFontStyle(eng::FontStyle::Bold);
@@ -84,6 +125,14 @@ void BuildContent(Veloq_UIGameplayPanel* hud, eng::Transform* parent) {
     score->SetFontStyle(eng::FontStyle::Bold);
     TextShadow::Add(score);
     hud->scoreText = score;
+
+    // "+15 s" under the clock for a moment when the halfway marker adds time.
+    eng::Text* bonus = Label("TimeBonusText", c, Place{TopLeft, {40.f, -240.f}, {380.f, 90.f}}, "+15 s", 64,
+                             eng::TextAnchor::MiddleCenter, Palette::Reward);
+    bonus->SetFontStyle(eng::FontStyle::Bold);
+    TextShadow::Add(bonus);
+    Hidden(bonus->gameObject());
+    hud->timeBonusText = bonus;
 
     eng::Text* countdown = Label("CountdownText", c, Place{Top, {0.f, -230.f}, {600.f, 260.f}}, "3", 220,
                                  eng::TextAnchor::MiddleCenter, Palette::Accent);
@@ -168,14 +217,26 @@ RaceHudParts BuildRaceHud(eng::Transform* canvas) {
     displayer->RightImpact = Badge("RightImpact", popups->transform(), Right, {-80.f, -40.f}, "IMPACT", Palette::Danger);
     parts.popups = displayer;
 
-    eng::Image* tutorial = Backdrop("TutorialsPanel", r, Palette::Dim);
-    Label("TutorialText", tutorial->transform(), Place{Centre, {0.f, 120.f}, {1400.f, 360.f}},
-          "Hold GAS (Up or W) to ride, steer (Left/Right) past the traffic.\n"
-          "Pass cars closely for NEAR MISS points.\n"
-          "Tap NOS (N) for a burst of speed; SHIFT (X) for more pull.",
-          48);
+    // The tutorial stays over a running race, so it is a compact box high
+    // on the screen over an undimmed view: the road and the traffic stay
+    // readable, and the touch controls beside it still take presses (any of
+    // them dismisses it, as does any ride key).
+    eng::Image* tutorial = Backdrop("TutorialsPanel", r, eng::Color{0.f, 0.f, 0.f, 0.f}, false);
+    eng::Image* tip = Picture("TutorialBox", tutorial->transform(), Place{Top, {0.f, -290.f}, {1500.f, 250.f}},
+                              eng::Color{0.05f, 0.07f, 0.11f, 0.72f}, "ui_panel");
+    eng::Transform* t = tip->transform();
+    eng::Text* how = Label("TutorialText", t, Place{TopLeft, {40.f, -20.f}, {1080.f, 160.f}},
+                           "Hold GAS (Up or W), steer (Left/Right) past the traffic.\n"
+                           "Pass cars closely for NEAR MISS points.\n"
+                           "NOS (N): a burst of speed.  SHIFT (X): more pull.",
+                           36, eng::TextAnchor::MiddleLeft);
+    TextShadow::Add(how);
+    eng::Text* dismiss = Label("TutorialDismissText", t, Place{BottomLeft, {40.f, 16.f}, {1080.f, 56.f}},
+                               "ANY RIDE KEY CLOSES THIS TIP", 36, eng::TextAnchor::MiddleLeft, Palette::Accent);
+    dismiss->SetFontStyle(eng::FontStyle::Bold);
+    TextShadow::Add(dismiss);
     eng::Button* gotIt =
-        MakeButton("TutorialsCloseButton", tutorial->transform(), Place{Centre, {0.f, -200.f}, {360.f, 110.f}}, "GOT IT");
+        MakeButton("TutorialsCloseButton", t, Place{Right, {-40.f, 0.f}, {300.f, 110.f}}, "GOT IT");
     gotIt->onClick.AddListener(hud, [hud] { hud->HideTutorials(); });
     tutorial->gameObject()->AddComponent<eng::PanelFocus>()->firstSelected = gotIt;
     hud->TutorialsPanel = Hidden(tutorial->gameObject());

@@ -13,10 +13,18 @@ void Write(const eng::Ref<eng::Text>& label, int value) {
 }
 }  // namespace
 
+std::string ResultPanel::FormatKm(long long metres) {
+    if (metres < 0) metres = 0;
+    // Hundredths of a kilometre, cut down: 2537 m reads 2.53.
+    const long long hundredths = metres / 10;
+    const long long fraction = hundredths % 100;
+    return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
+
 void ResultPanel::OnEnable() { eng::AudioListener::SetPause(true); }
 
-void ResultPanel::ShowRide(int distance, int distanceCoins, int misses, int missCoins, int total) {
-    Write(DistanceText, distance);
+void ResultPanel::ShowRide(long long metres, int distanceCoins, int misses, int missCoins, int total) {
+    if (eng::Text* t = DistanceText.get()) t->SetText(FormatKm(metres));
     Write(DistanceCoinText, distanceCoins);
     Write(MissText, misses);
     Write(MissCoinsText, missCoins);

@@ -1,5 +1,5 @@
 // The base of the win and fail panels: the five labels of a finished ride
-// (distance and its coins, near misses and theirs, the total), the reward
+// (distance in kilometres and its coins, near misses and theirs, the total), the reward
 // the panel pays, and the ways out, which pay it exactly once.
 //
 // A way out by a button credits the reward, asks for an interstitial,
@@ -12,6 +12,8 @@
 // What the panels compute and store before leaving (the next level, the
 // guide mark) stays theirs.
 #pragma once
+
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -36,11 +38,16 @@ public:
 
     bool credited() const { return credited_; }
 
+    // A distance as the panels show it: kilometres with two decimals, cut
+    // down, never rounded up (2537 -> "2.53"); below zero reads "0.00".
+    static std::string FormatKm(long long metres);
+
 protected:
     void OnEnable() override;
 
-    // Writes the five labels (each when present).
-    void ShowRide(int distance, int distanceCoins, int misses, int missCoins, int total);
+    // Writes the five labels (each when present). Both panels show the
+    // distance in kilometres with two decimals.
+    void ShowRide(long long metres, int distanceCoins, int misses, int missCoins, int total);
     void Credit();
     void LeaveToRace();
     void LeaveToMenu();

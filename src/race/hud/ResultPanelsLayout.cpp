@@ -79,7 +79,7 @@ eng::Button* Action(Panel* panel, eng::Transform* box, const char* name, eng::Ve
 
 WinPanel* BuildWinPanel(eng::Transform* parent) {
     eng::GameObject* go = nullptr;
-    eng::Transform* box = Dialog(go, "WinPanel", parent, "LEVEL COMPLETE!", {1100.f, 820.f}, Palette::Accent);
+    eng::Transform* box = Dialog(go, "WinPanel", parent, "LEVEL COMPLETE!", {1100.f, 880.f}, Palette::Accent);
     auto* panel = go->AddComponent<WinPanel>();
     eng::Ref<eng::Text> none;
     Row(box, -170.f, "DISTANCE (KM)", "DistanceText", "DistanceCoinText", panel->DistanceText, panel->DistanceCoinText);
@@ -88,13 +88,13 @@ WinPanel* BuildWinPanel(eng::Transform* parent) {
     Row(box, -350.f, "LEVEL BONUS", "LevelBonusCaption", "LevelBonusText", bonusCaption, panel->LevelBonusText);
     if (eng::Text* t = bonusCaption.get()) t->SetText("");
     Row(box, -440.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
-    eng::Button* next = Action(panel, box, "NextLevelButton", {360.f, 60.f}, "NEXT LEVEL", Palette::Reward,
+    eng::Button* next = Action(panel, box, "NextLevelButton", {330.f, 60.f}, "NEXT LEVEL", Palette::Reward,
                                [](WinPanel* p) { p->NextLevel(); });
-    eng::Button* again = Action(panel, box, "AgainButton", {40.f, 60.f}, "RETRY", Palette::Button,
+    eng::Button* again = Action(panel, box, "AgainButton", {0.f, 60.f}, "RETRY", Palette::Button,
                                 [](WinPanel* p) { p->OnClickAgainGame(); });
-    eng::Button* menu = Action(panel, box, "WinMenuButton", {-280.f, 60.f}, "MENU", Palette::Button,
+    eng::Button* menu = Action(panel, box, "WinMenuButton", {-330.f, 60.f}, "MENU", Palette::Button,
                                [](WinPanel* p) { p->OnClickGoMenu(); });
-    eng::Button* triple = Action(panel, box, "WinTripleCoinButton", {40.f, 200.f}, "x3 COINS (AD)", Palette::Accent,
+    eng::Button* triple = Action(panel, box, "WinTripleCoinButton", {0.f, 200.f}, "x3 COINS (AD)", Palette::Accent,
                                  [](WinPanel* p) { p->OnClickTripleCoin(); });
     RowWithAdAbove({menu, again, next}, triple, next);
     FocusOn(go, next);
@@ -107,7 +107,7 @@ FailPanel* BuildFailPanel(eng::Transform* parent) {
     eng::Transform* box = Dialog(go, "FailPanel", parent, "RACE FAILED", {1100.f, 820.f}, Palette::Danger);
     auto* panel = go->AddComponent<FailPanel>();
     eng::Ref<eng::Text> none;
-    Row(box, -170.f, "DISTANCE (M)", "DistanceText", "DistanceCoinText", panel->DistanceText, panel->DistanceCoinText);
+    Row(box, -170.f, "DISTANCE (KM)", "DistanceText", "DistanceCoinText", panel->DistanceText, panel->DistanceCoinText);
     Row(box, -270.f, "NEAR MISSES", "MissText", "MissCoinsText", panel->MissText, panel->MissCoinsText);
     Row(box, -400.f, "TOTAL COINS", "TotalText", nullptr, panel->TotalText, none);
     eng::Button* retry = Action(panel, box, "RestartButton", {200.f, 60.f}, "RETRY", Palette::Button,

@@ -137,6 +137,9 @@ void Veloq_UIGameplayPanel::OnPlayerSpawned(Veloq_PlayerHandler* spawned) {
     player = spawned;
     spawnedAt_ = eng::Time::time();
     startedAt_ = -1.f;
+    halfwaySeen_ = spawned && spawned->halfwayBonusGiven;
+    timeBonusUntil_ = -1.f;
+    Show(timeBonusText, false);
     Show(content, true);
     if (nosBonusGiven_ || !spawned) return;
     Veloq_GamePlayHandler* race = Veloq_GamePlayHandler::Instance();
@@ -264,6 +267,7 @@ void Veloq_UIGameplayPanel::LateUpdate() {
         label->SetText(line);
     }
     UpdateCountdown();
+    UpdateTimeBonus(*p);
     if (eng::Text* label = timeLeft.get()) label->SetText(FormatTime(p->timeLeft));
     if (eng::Slider* progress = SourseSlider.get()) progress->SetValueWithoutNotify(p->percentage);
     Show(sudu, SpeedLinesShown(p->speed, ResultPanelShowing()));
@@ -341,6 +345,15 @@ void Veloq_UIGameplayPanel::UpdateCountdown() {
     }
     if (!shown.empty() && label->text() != shown) label->SetText(shown);
     Show(label->gameObject(), !shown.empty());
+}
+
+void Veloq_UIGameplayPanel::UpdateTimeBonus(const Veloq_PlayerHandler& p) {
+    const float now = eng::Time::time();
+    if (p.halfwayBonusGiven && !halfwaySeen_) timeBonusUntil_ = now + TimeBonusShownSeconds;
+    halfwaySeen_ = p.halfwayBonusGiven;
+    const bool shown = timeBonusUntil_ >= 0.f && now < timeBonusUntil_ && !ResultPanelShowing();
+    if (!shown) timeBonusUntil_ = -1.f;
+    Show(timeBonusText, shown);
 }
 
 void Veloq_UIGameplayPanel::OnRestartKey() {

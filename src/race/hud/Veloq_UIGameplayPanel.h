@@ -15,6 +15,9 @@
 // charge a press offers a rewarded ad that refills it. Presses before the
 // start delay ends, and while a charge is burning, are ignored.
 //
+// Halfway: when the player handler records its halfway time bonus
+// (`halfwayBonusGiven` turning on), "+15 s" shows under the clock for 2 s.
+//
 // Speed lines (`sudu`) show at a handler speed of 100 and above, never while
 // a result panel (win, fail, time-out or the Bomb results) is open.
 //
@@ -66,6 +69,8 @@ public:
     // R restarts the race only when pressed again within this many real
     // seconds, so a slip next to W and E never throws a race away.
     static constexpr float RestartConfirmSeconds = 2.f;
+    // How long the halfway time bonus stays on screen (game seconds).
+    static constexpr float TimeBonusShownSeconds = 2.f;
 
     // --- authored references -------------------------------------------------
     eng::Ref<eng::GameObject> content;
@@ -88,6 +93,7 @@ public:
     eng::Ref<eng::Text> restartHint;    // "press R again" likewise
     eng::Ref<eng::Text> scoreText;      // the score and the current combo while racing
     eng::Ref<eng::Text> countdownText;  // 3-2-1-GO over the wait before control is released
+    eng::Ref<eng::Text> timeBonusText;  // "+15 s" for a moment when the halfway marker adds time
 
     // --- run-time state -------------------------------------------------------
     eng::Ref<Veloq_PlayerHandler> player;
@@ -152,6 +158,11 @@ private:
     float restartArmedUntil_ = -1.f;
     float spawnedAt_ = -1.f;   // game time of the spawn: the start countdown runs from it
     float startedAt_ = -1.f;   // game time control was released ("GO!" shows briefly)
+    // The player handler's own record of the halfway bonus, as last seen:
+    // the popup shows when it turns on, whatever rule gave it.
+    bool halfwaySeen_ = false;
+    float timeBonusUntil_ = -1.f;  // game time until which "+15 s" shows
+    void UpdateTimeBonus(const Veloq_PlayerHandler& p);
     void UpdateCountdown();
     void OnRestartKey();
     void OnNosKey();

@@ -16,7 +16,7 @@ void WinPanel::OnEnable() {
 void WinPanel::SetData(int MissCoutCoin, int EndMileageCoin, int TatolCoin) {
     const int distanceCoins = Veloq_API::EarnedCoins(EndMileageCoin * 35.0);
     const int missCoins = Veloq_API::EarnedCoins(MissCoutCoin * 5.0);
-    ShowRide(EndMileageCoin, distanceCoins, MissCoutCoin, missCoins, TatolCoin);
+    ShowRide(static_cast<long long>(EndMileageCoin) * 1000, distanceCoins, MissCoutCoin, missCoins, TatolCoin);
     reward = Veloq_API::EarnedCoins(TatolCoin);
     const long long bonus = static_cast<long long>(reward) - distanceCoins - missCoins;
     if (eng::Text* t = LevelBonusText.get()) t->SetText(std::to_string(bonus > 0 ? bonus : 0));

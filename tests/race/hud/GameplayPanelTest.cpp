@@ -285,4 +285,85 @@ TEST_F(HudTest, CountdownScoreAndShadowedFiguresReadAtAGlance) {
     EXPECT_EQ(TextOf(canvas, "ScoreTextShadow"), "SCORE 1234   COMBO x3");
 }
 
+// The halfway bonus is the player handler's: the HUD shows "+15 s" for 2 s
+// when the handler records it, once per race, and again after a restart.
+TEST_F(HudTest, HalfwayBonusShowsForTwoSecondsWhenTheHandlerGivesIt) {
+    race->mode = Mode::OneWay;
+    race->Level = 0;
+    race->EndMileages = {1000};
+    BuildHud();
+    SpawnPlayer();
+    for (int lap = 0; lap < 2; ++lap) {
+        race->gameStarted = true;  // a spawn starts the wait before control anew
+        player->timeLeft = 30.f;
+        player->transform()->SetPosition({0.f, 0.f, 400.f});
+        Step(3);
+        EXPECT_FALSE(Shown("TimeBonusText")) << lap;
+        EXPECT_FALSE(player->halfwayBonusGiven) << lap;
+
+        player->transform()->SetPosition({0.f, 0.f, 520.f});
+        Step();
+        ASSERT_TRUE(player->halfwayBonusGiven) << lap;
+        EXPECT_GT(player->timeLeft, 44.f) << lap;
+        ASSERT_TRUE(Shown("TimeBonusText")) << lap;
+        EXPECT_EQ(TextOf(canvas, "TimeBonusText"), "+15 s");
+        EXPECT_TRUE(Shown("TimeBonusTextShadow"));
+        RunSeconds(1.8f);
+        EXPECT_TRUE(Shown("TimeBonusText")) << lap;
+        RunSeconds(0.4f);
+        EXPECT_FALSE(Shown("TimeBonusText")) << lap;
+        player->transform()->SetPosition({0.f, 0.f, 700.f});
+        RunSeconds(1.f);
+        EXPECT_FALSE(Shown("TimeBonusText")) << "given once a race, " << lap;
+
+        // The race again: a new vehicle, whose handler has given nothing yet.
+        eng::Destroy(player->gameObject());
+        Step();
+        SpawnPlayer();
+    }
+}
+
+// The progress bar's marks sit where its fill reaches halfway and the
+// finish; both gauges carry their captions.
+TEST_F(HudTest, ProgressBarMarksHalfwayAndTheFinishWhereItsFillReachesThem) {
+    race->mode = Mode::Bomb;
+    BuildHud();
+    SpawnPlayer();
+    auto rectOf = [this](std::string_view name) {
+        eng::GameObject* go = Find(name);
+        eng::RectTransform* rt = go ? go->GetComponent<eng::RectTransform>() : nullptr;
+        return rt ? rt->screenRect() : eng::Rect{};
+    };
+    eng::GameObject* bar = Find("SourseSlider");
+    ASSERT_NE(bar, nullptr);
+    eng::GameObject* fill = UiKit::FindDeep(bar, "Fill");
+    ASSERT_NE(fill, nullptr);
+    struct Mark {
+        float percentage;
+        const char* mark;
+    } marks[] = {{0.5f, "HalfwayMark"}, {1.f, "FinishMark"}};
+    for (const Mark& m : marks) {
+        player->percentage = m.percentage;
+        Step();
+        const float reached = fill->GetComponent<eng::RectTransform>()->screenRect().xMax();
+        const eng::Rect mark = rectOf(m.mark);
+        EXPECT_GT(mark.width, 0.f) << m.mark;
+        EXPECT_GE(reached, mark.xMin()) << m.mark;
+        EXPECT_LE(reached, mark.xMax()) << m.mark;
+    }
+    EXPECT_LT(rectOf("ProgressCaption").xMax(), rectOf("SourseSlider").xMin());
+    EXPECT_GT(rectOf("FinishCaption").xMin(), rectOf("FinishMark").xMax());
+    EXPECT_EQ(TextOf(canvas, "FinishCaption"), "FINISH");
+    EXPECT_TRUE(Shown("ProgressCaption"));
+    EXPECT_TRUE(Shown("BombCaption")) << "the bomb gauge shows with its caption";
+    race->mode = Mode::OneWay;
+    Step();
+    EXPECT_FALSE(Shown("BombCaption"));
+    // Nothing of the bar's captions sits under the clock or the distance box.
+    for (const char* caption : {"ProgressCaption", "FinishCaption", "BombCaption"}) {
+        EXPECT_FALSE(rectOf(caption).Overlaps(rectOf("TimePanel"))) << caption;
+        EXPECT_FALSE(rectOf(caption).Overlaps(rectOf("DistancePanel"))) << caption;
+    }
+}
+
 }  // namespace

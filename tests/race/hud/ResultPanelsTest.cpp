@@ -39,9 +39,12 @@ TEST_F(HudTest, FailPanelShowsTheRideAndCreditsItOnceOnLeaving) {
         const char *distance, *distanceCoins, *total;
         int credited;
     } cases[] = {
-        {2537, 4, "2537", "88", "108", 108},  // 88.795 + 20 coins, floored
-        {0, 3, "1", "0", "15", 15},           // 0 m shows 1 m but pays only the near misses
-        {-40, 0, "1", "0", "0", 0},
+        {2537, 4, "2.53", "88", "108", 108},  // 88.795 + 20 coins, floored; km cut down
+        {1400, 1, "1.40", "49", "54", 54},    // 49 coins exactly: no float loss below the row
+        {9800, 0, "9.80", "343", "343", 343},
+        {5, 2, "0.00", "0", "10", 10},
+        {0, 3, "0.00", "0", "15", 15},        // pays only the near misses
+        {-40, 0, "0.00", "0", "0", 0},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -59,6 +62,9 @@ TEST_F(HudTest, FailPanelShowsTheRideAndCreditsItOnceOnLeaving) {
         EXPECT_EQ(TextOf(panel, "MissText"), std::to_string(c.nearMisses));
         EXPECT_EQ(TextOf(panel, "MissCoinsText"), std::to_string(c.nearMisses * 5));
         EXPECT_EQ(TextOf(panel, "TotalText"), c.total);
+        EXPECT_EQ(std::stoi(TextOf(panel, "DistanceCoinText")) + std::stoi(TextOf(panel, "MissCoinsText")),
+                  std::stoi(TextOf(panel, "TotalText")))
+            << "the rows add up to the total, " << c.metres << " m";
         EXPECT_TRUE(eng::AudioListener::pause());
         EXPECT_EQ(Veloq_API::GetCurrency(), 0);  // nothing before the player leaves
 
@@ -111,7 +117,7 @@ TEST_F(HudTest, WinPanelTriplesOnTheSameLevelAndAdvancesOnTheOtherWaysOut) {
         eng::GameObject* panel = parts.win->gameObject();
         ASSERT_TRUE(panel->activeInHierarchy());
         EXPECT_TRUE(parts.hud->panelOpen);
-        EXPECT_EQ(TextOf(panel, "DistanceText"), "5");
+        EXPECT_EQ(TextOf(panel, "DistanceText"), "5.00") << "in km with two decimals, as on the fail panel";
         EXPECT_EQ(TextOf(panel, "DistanceCoinText"), "175");
         EXPECT_EQ(TextOf(panel, "MissText"), "4");
         EXPECT_EQ(TextOf(panel, "MissCoinsText"), "20");
