@@ -6,6 +6,9 @@
 // GL context can be made.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "GarageTestSupport.h"
 #include "OffscreenShots.h"
 #include "engine/render/QualitySettings.h"
@@ -15,26 +18,37 @@
 
 namespace {
 
-class MenuScreenshotTest : public garagetest::GarageTest {};
+// The shipped catalog and bikes, as the game shows them, drawn into an
+// offscreen window that closes before the garage fixture tears down.
+class MenuScreenshotTest : public garagetest::GarageTest {
+protected:
+    void SetUp() override {
+        GarageTest::SetUp();
+        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
+        eng::Templates::Clear();
+        shots.emplace("VELOQ_MENU_SHOTS");
+        std::string why;
+        if (!shots->Open(why)) GTEST_SKIP() << why;
+    }
+    void TearDown() override {
+        shots.reset();
+        GarageTest::TearDown();
+    }
+
+    std::optional<OffscreenShots> shots;
+};
 
 TEST_F(MenuScreenshotTest, TheMenuShopAndPopupAreDrawn) {
-    // The shipped catalog and bikes, as the game shows them.
-    eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-    eng::Templates::Clear();
-    OffscreenShots shots("VELOQ_MENU_SHOTS");
-    std::string why;
-    if (!shots.Open(why)) GTEST_SKIP() << why;
-
     OpenMenu();
-    shots.Step(30);
-    shots.Shoot("menu_main.png");
+    shots->Step(30);
+    shots->Shoot("menu_main.png");
     Click("ShopButton");
     Click("NextButton");
-    shots.Step(20);
-    shots.Shoot("menu_shop.png");
+    shots->Step(20);
+    shots->Shoot("menu_shop.png");
     Click("UnLockBtn");
-    shots.Step();
-    shots.Shoot("menu_popup.png");
+    shots->Step();
+    shots->Shoot("menu_popup.png");
 
     // The upgrade screen over the showroom, one engine step bought.
     Run(3.2f);
@@ -44,22 +58,16 @@ TEST_F(MenuScreenshotTest, TheMenuShopAndPopupAreDrawn) {
     Veloq_API::AddCurrency(5000);
     Click("EngineUpgradeBtn");
     Click("ModBrakeButton");
-    shots.Step(30);
-    shots.Shoot("menu_upgrades.png");
+    shots->Step(30);
+    shots->Shoot("menu_upgrades.png");
 }
 
 TEST_F(MenuScreenshotTest, TheRefitScreenShowsACustomisedBike) {
-    eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-    eng::Templates::Clear();
-    OffscreenShots shots("VELOQ_MENU_SHOTS");
-    std::string why;
-    if (!shots.Open(why)) GTEST_SKIP() << why;
-
     OpenMenu();
     Veloq_API::AddCurrency(100000);
     Veloq_API::AddDiamond(1000);
     Click("GarageButton");
-    shots.Step();
+    shots->Step();
     Get<Veloq_UI_Siren>("Siren1")->Press();
     Get<Veloq_UI_Neon>("Neon1")->Press();
     Get<Veloq_UI_Decal>("Decal1")->Press();
@@ -68,8 +76,8 @@ TEST_F(MenuScreenshotTest, TheRefitScreenShowsACustomisedBike) {
     Get<Veloq_UIModificationWheel>("Wheel3")->BuyWheel();
     Click("WheelTab");
     Click("Wheel3");
-    shots.Step(30);
-    shots.Shoot("menu_refit.png");
+    shots->Step(30);
+    shots->Shoot("menu_refit.png");
 }
 
 }  // namespace
@@ -77,24 +85,18 @@ TEST_F(MenuScreenshotTest, TheRefitScreenShowsACustomisedBike) {
 namespace {
 
 TEST_F(MenuScreenshotTest, ThePrizeWheelIsDrawnAtRestAndSpinning) {
-    eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-    eng::Templates::Clear();
-    OffscreenShots shots("VELOQ_MENU_SHOTS");
-    std::string why;
-    if (!shots.Open(why)) GTEST_SKIP() << why;
-
     eng::Prefs::SetInt(PrefKeys::EndMileage, 240);
     OpenMenu();
-    shots.Step(20);
-    shots.Shoot("menu_wheel_door.png");
+    shots->Step(20);
+    shots->Shoot("menu_wheel_door.png");
     Click("TurntableButton");
-    shots.Step(5);
-    shots.Shoot("menu_wheel.png");
+    shots->Step(5);
+    shots->Shoot("menu_wheel.png");
     Click("SpinButton");
-    shots.Step(90);
-    shots.Shoot("menu_wheel_spinning.png");
-    shots.Step(60 * 8);
-    shots.Shoot("menu_wheel_reward.png");
+    shots->Step(90);
+    shots->Shoot("menu_wheel_spinning.png");
+    shots->Step(60 * 8);
+    shots->Shoot("menu_wheel_reward.png");
 }
 
 }  // namespace
