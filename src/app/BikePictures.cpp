@@ -1,9 +1,10 @@
 #include "app/BikePictures.h"
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "app/OffscreenPicture.h"
 #include "content/vehicles/BikeTemplates.h"
 #include "engine/core/Core.h"
 #include "engine/core/Templates.h"
@@ -11,11 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render_gl/GlRenderer.h"
 #include "engine/overlay/OverlayImage.h"
-#include "engine/ui_draw/SpriteStore.h"
 #include "profile/Veloq_PlayerCars.h"
 
 namespace {
@@ -27,50 +24,12 @@ using eng::Vector3;
 // The clear colour that marks the background; no lit bike pixel is this
 // pure a magenta.
 constexpr uint8_t kKeyR = 255, kKeyG = 0, kKeyB = 255;
-constexpr int kSupersample = 2;
 
 bool InSubtree(const eng::Transform* t, const eng::Transform* root) {
     for (; t; t = t->parent()) {
         if (t == root) return true;
     }
     return false;
-}
-
-// Averages each block of kSupersample^2 pixels; background pixels count as
-// transparent, so the bike's outline gets soft edges. The result is stored
-// bottom row first, as overlay images are.
-std::shared_ptr<eng::OverlayImage> Downsample(const std::vector<uint8_t>& big, int width, int height) {
-    auto image = std::make_shared<eng::OverlayImage>(width, height);
-    const int bigWidth = width * kSupersample;
-    for (int y = 0; y < height; ++y) {
-        uint8_t* out = image->row(height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            int r = 0, g = 0, b = 0, covered = 0;
-            for (int sy = 0; sy < kSupersample; ++sy) {
-                for (int sx = 0; sx < kSupersample; ++sx) {
-                    const size_t i = (static_cast<size_t>(y * kSupersample + sy) * static_cast<size_t>(bigWidth) +
-                                      static_cast<size_t>(x * kSupersample + sx)) *
-                                     4;
-                    if (big[i] == kKeyR && big[i + 1] == kKeyG && big[i + 2] == kKeyB) continue;
-                    r += big[i];
-                    g += big[i + 1];
-                    b += big[i + 2];
-                    ++covered;
-                }
-            }
-            uint8_t* px = out + static_cast<size_t>(x) * 4;
-            if (covered == 0) {
-                px[0] = px[1] = px[2] = px[3] = 0;
-                continue;
-            }
-            px[0] = static_cast<uint8_t>(r / covered);
-            px[1] = static_cast<uint8_t>(g / covered);
-            px[2] = static_cast<uint8_t>(b / covered);
-            px[3] = static_cast<uint8_t>(255 * covered / (kSupersample * kSupersample));
-        }
-    }
-    image->MarkModified();
-    return image;
 }
 
 }  // namespace
@@ -90,7 +49,6 @@ std::shared_ptr<eng::OverlayImage> BikePictures::Render(eng::GlRenderer& rendere
         return nullptr;
     }
 
-    const int bigWidth = width * kSupersample, bigHeight = height * kSupersample;
     GameObject* cameraObject = GameObject::Create("BikePictureCamera");
     cameraObject->transform()->SetParent(stage->transform(), false);
     // Three-quarter view from the front right, a little above the tank.
@@ -120,46 +78,24 @@ std::shared_ptr<eng::OverlayImage> BikePictures::Render(eng::GlRenderer& rendere
     fill->range = 6.0f;
     fill->color = Color{0.65f, 0.75f, 1.0f, 1.0f};
 
-    eng::CameraRenderData data;
-    data.camera = camera;
-    data.view = camera->worldToCameraMatrix();
-    data.projection = camera->projectionMatrix();
-    data.position = eye;
-    data.pixelWidth = bigWidth;
-    data.pixelHeight = bigHeight;
-    data.lights = {key, fill};
     const eng::Transform* rider = nullptr;
     for (eng::Transform* t : bike->GetComponentsInChildren<eng::Transform>(true)) {
         if (t->gameObject()->name() == "Rider") rider = t;
     }
-    for (eng::MeshRenderer* mr : bike->GetComponentsInChildren<eng::MeshRenderer>(true)) {
-        eng::Mesh* mesh = mr->mesh();
-        if (!mr->enabled() || !mesh || mesh->triangleCount() == 0) continue;
-        if (rider && InSubtree(mr->transform(), rider)) continue;
-        if (!mr->gameObject()->activeSelf()) continue;
-        data.meshes.push_back({mr, mesh, mr->transform()->localToWorldMatrix(),
-                               Vector3::Distance(mr->transform()->position(), eye)});
-    }
+    OffscreenPicture::Shot shot;
+    shot.camera = camera;
+    shot.eye = eye;
+    shot.lights = {key, fill};
+    shot.sun = key;
+    shot.ambient = Color{0.42f, 0.44f, 0.5f, 1.0f};
+    shot.key = std::array<uint8_t, 3>{kKeyR, kKeyG, kKeyB};
+    shot.leaveOut = [rider](const eng::MeshRenderer& mr) { return rider && InSubtree(mr.transform(), rider); };
+    std::shared_ptr<eng::OverlayImage> picture = OffscreenPicture::Render(renderer, shot, *bike, width, height);
 
-    // The picture's own light, whatever scene is loaded.
-    const Color ambient = eng::RenderSettings::ambientLight();
-    const bool fog = eng::RenderSettings::fog();
-    eng::Light* sun = eng::RenderSettings::sun();
-    eng::RenderSettings::SetAmbientLight(Color{0.42f, 0.44f, 0.5f, 1.0f});
-    eng::RenderSettings::SetFog(false);
-    eng::RenderSettings::SetSun(key);
-
-    std::vector<uint8_t> pixels;
-    const bool drawn = renderer.RenderToImage(data, bigWidth, bigHeight, pixels);
-
-    eng::RenderSettings::SetAmbientLight(ambient);
-    eng::RenderSettings::SetFog(fog);
-    eng::RenderSettings::SetSun(sun);
     eng::DestroyImmediate(keyObject);
     eng::DestroyImmediate(fillObject);
     eng::DestroyImmediate(stage);
-    if (!drawn) return nullptr;
-    return Downsample(pixels, width, height);
+    return picture;
 }
 
 int BikePictures::RegisterAll(eng::GlRenderer& renderer) {
@@ -172,10 +108,7 @@ int BikePictures::RegisterAll(eng::GlRenderer& renderer) {
     int made = 0;
     for (const Cars& car : catalog->cars) {
         if (car.CarSprite.empty() || car.playerCar.name.empty()) continue;
-        std::shared_ptr<eng::OverlayImage> picture = Render(renderer, car.playerCar.name);
-        if (!picture) continue;
-        eng::SpriteStore::Register(car.CarSprite, eng::UiSprite{std::move(picture), 0.f});
-        ++made;
+        if (OffscreenPicture::Register(car.CarSprite, Render(renderer, car.playerCar.name))) ++made;
     }
     eng::Debug::Log("Bike pictures: " + std::to_string(made) + " of " + std::to_string(catalog->cars.size()) +
                     " drawn");

@@ -6,57 +6,49 @@
 // GL context can be made.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "GarageTestSupport.h"
+#include "OffscreenShots.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/ui_draw/UiDrawer.h"
-#include "engine/window/WindowedDriver.h"
 #include "garage/Veloq_UI_Cosmetics.h"
 #include "profile/PrefKeys.h"
 #include "profile/Veloq_API.h"
 
 namespace {
 
-class MenuScreenshotTest : public garagetest::GarageTest {};
+// The shipped catalog and bikes, as the game shows them, drawn into an
+// offscreen window that closes before the garage fixture tears down.
+class MenuScreenshotTest : public garagetest::GarageTest {
+protected:
+    void SetUp() override {
+        GarageTest::SetUp();
+        eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
+        eng::Templates::Clear();
+        shots.emplace("VELOQ_MENU_SHOTS");
+        std::string why;
+        if (!shots->Open(why)) GTEST_SKIP() << why;
+    }
+    void TearDown() override {
+        shots.reset();
+        GarageTest::TearDown();
+    }
+
+    std::optional<OffscreenShots> shots;
+};
 
 TEST_F(MenuScreenshotTest, TheMenuShopAndPopupAreDrawn) {
-    // The shipped catalog and bikes, as the game shows them.
-    eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-    eng::Templates::Clear();
-    eng::WindowedDriverOptions options;
-    options.window.width = 1280;
-    options.window.height = 720;
-    options.window.offscreen = true;
-    options.fixedFrameSeconds = 1.f / 60.f;
-    options.handleSignals = false;
-    eng::WindowedDriver window(options);
-    std::string why;
-    if (!window.Open(&why)) GTEST_SKIP() << why;
-    eng::UiDrawer ui;
-    ui.Install();
-    const char* keep = std::getenv("VELOQ_MENU_SHOTS");
-    const std::filesystem::path folder = keep ? keep : ::testing::TempDir();
-    std::filesystem::create_directories(folder);
-
     OpenMenu();
-    auto shoot = [&](const char* name) {
-        const std::string path = (folder / name).string();
-        window.RequestScreenshot(path);
-        window.Step(1.f / 60.f);
-        EXPECT_EQ(window.lastScreenshot(), path);
-        EXPECT_TRUE(std::filesystem::exists(path));
-    };
-    for (int i = 0; i < 30; ++i) window.Step(1.f / 60.f);
-    shoot("menu_main.png");
+    shots->Step(30);
+    shots->Shoot("menu_main.png");
     Click("ShopButton");
     Click("NextButton");
-    for (int i = 0; i < 20; ++i) window.Step(1.f / 60.f);
-    shoot("menu_shop.png");
+    shots->Step(20);
+    shots->Shoot("menu_shop.png");
     Click("UnLockBtn");
-    window.Step(1.f / 60.f);
-    shoot("menu_popup.png");
+    shots->Step();
+    shots->Shoot("menu_popup.png");
 
     // The upgrade screen over the showroom, one engine step bought.
     Run(3.2f);
@@ -66,33 +58,16 @@ TEST_F(MenuScreenshotTest, TheMenuShopAndPopupAreDrawn) {
     Veloq_API::AddCurrency(5000);
     Click("EngineUpgradeBtn");
     Click("ModBrakeButton");
-    for (int i = 0; i < 30; ++i) window.Step(1.f / 60.f);
-    shoot("menu_upgrades.png");
+    shots->Step(30);
+    shots->Shoot("menu_upgrades.png");
 }
 
 TEST_F(MenuScreenshotTest, TheRefitScreenShowsACustomisedBike) {
-    eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-    eng::Templates::Clear();
-    eng::WindowedDriverOptions options;
-    options.window.width = 1280;
-    options.window.height = 720;
-    options.window.offscreen = true;
-    options.fixedFrameSeconds = 1.f / 60.f;
-    options.handleSignals = false;
-    eng::WindowedDriver window(options);
-    std::string why;
-    if (!window.Open(&why)) GTEST_SKIP() << why;
-    eng::UiDrawer ui;
-    ui.Install();
-    const char* keep = std::getenv("VELOQ_MENU_SHOTS");
-    const std::filesystem::path folder = keep ? keep : ::testing::TempDir();
-    std::filesystem::create_directories(folder);
-
     OpenMenu();
     Veloq_API::AddCurrency(100000);
     Veloq_API::AddDiamond(1000);
     Click("GarageButton");
-    window.Step(1.f / 60.f);
+    shots->Step();
     Get<Veloq_UI_Siren>("Siren1")->Press();
     Get<Veloq_UI_Neon>("Neon1")->Press();
     Get<Veloq_UI_Decal>("Decal1")->Press();
@@ -101,11 +76,8 @@ TEST_F(MenuScreenshotTest, TheRefitScreenShowsACustomisedBike) {
     Get<Veloq_UIModificationWheel>("Wheel3")->BuyWheel();
     Click("WheelTab");
     Click("Wheel3");
-    for (int i = 0; i < 30; ++i) window.Step(1.f / 60.f);
-    const std::string path = (folder / "menu_refit.png").string();
-    window.RequestScreenshot(path);
-    window.Step(1.f / 60.f);
-    EXPECT_TRUE(std::filesystem::exists(path));
+    shots->Step(30);
+    shots->Shoot("menu_refit.png");
 }
 
 }  // namespace
@@ -113,42 +85,18 @@ TEST_F(MenuScreenshotTest, TheRefitScreenShowsACustomisedBike) {
 namespace {
 
 TEST_F(MenuScreenshotTest, ThePrizeWheelIsDrawnAtRestAndSpinning) {
-    eng::Resources::SetAssetRoot(VELOQ_ASSET_DIR);
-    eng::Templates::Clear();
-    eng::WindowedDriverOptions options;
-    options.window.width = 1280;
-    options.window.height = 720;
-    options.window.offscreen = true;
-    options.fixedFrameSeconds = 1.f / 60.f;
-    options.handleSignals = false;
-    eng::WindowedDriver window(options);
-    std::string why;
-    if (!window.Open(&why)) GTEST_SKIP() << why;
-    eng::UiDrawer ui;
-    ui.Install();
-    const char* keep = std::getenv("VELOQ_MENU_SHOTS");
-    const std::filesystem::path folder = keep ? keep : ::testing::TempDir();
-    std::filesystem::create_directories(folder);
-
     eng::Prefs::SetInt(PrefKeys::EndMileage, 240);
     OpenMenu();
-    auto shoot = [&](const char* name) {
-        const std::string path = (folder / name).string();
-        window.RequestScreenshot(path);
-        window.Step(1.f / 60.f);
-        EXPECT_EQ(window.lastScreenshot(), path);
-        EXPECT_TRUE(std::filesystem::exists(path));
-    };
-    for (int i = 0; i < 20; ++i) window.Step(1.f / 60.f);
-    shoot("menu_wheel_door.png");
+    shots->Step(20);
+    shots->Shoot("menu_wheel_door.png");
     Click("TurntableButton");
-    for (int i = 0; i < 5; ++i) window.Step(1.f / 60.f);
-    shoot("menu_wheel.png");
+    shots->Step(5);
+    shots->Shoot("menu_wheel.png");
     Click("SpinButton");
-    for (int i = 0; i < 90; ++i) window.Step(1.f / 60.f);
-    shoot("menu_wheel_spinning.png");
-    for (int i = 0; i < 60 * 8; ++i) window.Step(1.f / 60.f);
-    shoot("menu_wheel_reward.png");
+    shots->Step(90);
+    shots->Shoot("menu_wheel_spinning.png");
+    shots->Step(60 * 8);
+    shots->Shoot("menu_wheel_reward.png");
 }
 
 }  // namespace

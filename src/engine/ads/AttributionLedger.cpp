@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/platform/FileAside.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -137,43 +137,6 @@ Probe ProbeFile(const std::string& path) {
     return probe;
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
-
-// Moves a damaged ledger and its journals to <path>.corrupt-<YYYYmmdd-HHMMSS>;
-// returns the new name, or "" with why. A journal left behind would be
-// replayed into the new ledger, so it goes with the file or is removed.
-std::string MoveAside(const std::string& path, std::string& why) {
-    namespace fs = std::filesystem;
-    const std::string base = path + ".corrupt-" + Timestamp();
-    std::string aside = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
-        aside = base + "-" + std::to_string(n);
-    }
-    fs::rename(path, aside, ec);
-    if (ec) {
-        why = ec.message();
-        return "";
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::string side = path + suffix;
-        if (!fs::exists(side, ec)) continue;
-        fs::rename(side, aside + suffix, ec);
-        if (ec && !fs::remove(side, ec)) {
-            why = "cannot move or remove " + side;
-            return "";
-        }
-    }
-    return aside;
-}
-
 }  // namespace
 
 AttributionLedger::AttributionLedger(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
@@ -211,7 +174,7 @@ std::unique_ptr<AttributionLedger> AttributionLedger::OpenFile(const std::string
         sqlite3_close_v2(probe.db);
         probe.db = nullptr;
         std::string why;
-        const std::string aside = MoveAside(path, why);
+        const std::string aside = FileAside::MoveAside(path, why);
         if (aside.empty()) {
             probe.why = "it is damaged (" + probe.why + ") and could not be moved aside: " + why;
         } else {

@@ -2,13 +2,13 @@
 // falling back to memory when the file cannot be used.
 #include "engine/prefs/SqlitePrefStore.h"
 
+#include "engine/platform/FileAside.h"
 #include "engine/platform/Format.h"
 #include "engine/platform/Log.h"
 
 #include <sqlite3.h>
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -307,55 +307,11 @@ Probe ProbeFile(const std::string& path) {
     return probe;
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
-
-// A name beside `path` that is not taken yet: <path><tag>-<YYYYmmdd-HHMMSS>.
-std::string FreeName(const std::string& path, const char* tag) {
-    std::string base = path + tag + Timestamp();
-    std::string name = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) {
-        name = base + "-" + std::to_string(n);
-    }
-    return name;
-}
-
-// Moves the damaged file and its journal files aside; returns the new name
-// of the main file, or "" (with why) when it could not be moved.
-std::string MoveAside(const std::string& path, std::string& why) {
-    std::string aside = FreeName(path, ".corrupt-");
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        why = ec.message();
-        return "";
-    }
-    // A journal left beside a fresh file would be replayed into it, so it
-    // must go with the damaged file, or at least go.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::string side = path + suffix;
-        if (!fs::exists(side, ec)) continue;
-        fs::rename(side, aside + suffix, ec);
-        if (ec && !fs::remove(side, ec)) {
-            why = "cannot move or remove " + side;
-            return "";
-        }
-    }
-    return aside;
-}
-
 // Copies the whole store (journal included) to a new file before rows that
 // cannot be read are replaced by the game's next writes; returns the copy's
 // name, or "" with why.
 std::string CopyAside(sqlite3* db, const std::string& path, std::string& why) {
-    const std::string copy = FreeName(path, ".unreadable-");
+    const std::string copy = FileAside::FreeName(path, ".unreadable-");
     Statement st(db, "VACUUM INTO ?");
     if (st.Result() == SQLITE_OK) sqlite3_bind_text(st.Raw(), 1, copy.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = st.Step();
@@ -435,7 +391,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenFile(const std::string& pa
     if (probe.status == ProbeStatus::Damaged) {
         Close(probe);
         std::string why;
-        std::string aside = MoveAside(path, why);
+        std::string aside = FileAside::MoveAside(path, why);
         if (aside.empty()) {
             return fallBack("the file is damaged (" + probe.reason + ") and could not be moved aside: " + why, {});
         }
