@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/race/HeadlessRace.h"
 #include "engine/platform/Format.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -16,15 +17,6 @@ namespace {
 
 constexpr int kPayCoins = 0;
 constexpr int kPayDiamonds = 1;
-
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c >= 0x20) out += static_cast<char>(c);
-    }
-    return out + "\"";
-}
 
 std::string BikeName(int index) {
     const Veloq_PlayerCars* catalog = Veloq_PlayerCars::Instance();
@@ -262,12 +254,12 @@ std::string CampaignRaceJson(const CampaignRace& r) {
     std::string bought = "[";
     for (size_t i = 0; i < r.purchases.size(); ++i) {
         const MenuPurchase& p = r.purchases[i];
-        bought += (i ? "," : "") + std::string("{\"what\":") + Quote(p.what) + ",\"coins\":" + eng::Format::Int(p.coins) +
+        bought += (i ? "," : "") + std::string("{\"what\":") + race_content::JsonString(p.what) + ",\"coins\":" + eng::Format::Int(p.coins) +
                   ",\"diamonds\":" + eng::Format::Int(p.diamonds) + "}";
     }
     bought += "]";
     return "{\"campaignRace\":" + eng::Format::Int(r.number) + ",\"level\":" + eng::Format::Int(r.level) +
-           ",\"result\":" + Quote(r.result) + ",\"bike\":" + Quote(r.bike) + ",\"distance\":" +
+           ",\"result\":" + race_content::JsonString(r.result) + ",\"bike\":" + race_content::JsonString(r.bike) + ",\"distance\":" +
            eng::Format::F(r.distance, 1) + ",\"endMileage\":" + eng::Format::Int(r.endMileage) +
            ",\"raceSeconds\":" + eng::Format::F(r.raceSeconds, 2) + ",\"timeLimit\":" + eng::Format::F(r.timeLimit, 0) +
            ",\"coins\":" + eng::Format::Int(r.coins) + ",\"diamonds\":" + eng::Format::Int(r.diamonds) +
@@ -313,9 +305,9 @@ std::string CampaignTable(const CampaignSummary& s) {
 }
 
 std::string CampaignClosingJson(const CampaignSummary& s) {
-    std::string j = "{\"result\":" + Quote(s.result);
-    if (!s.error.empty()) j += ",\"error\":" + Quote(s.error);
-    if (!s.stuckAt.empty()) j += ",\"stuckAt\":" + Quote(s.stuckAt);
+    std::string j = "{\"result\":" + race_content::JsonString(s.result);
+    if (!s.error.empty()) j += ",\"error\":" + race_content::JsonString(s.error);
+    if (!s.stuckAt.empty()) j += ",\"stuckAt\":" + race_content::JsonString(s.stuckAt);
     j += ",\"levelsWon\":" + eng::Format::Int(s.levelsWon) + ",\"levelsAsked\":" + eng::Format::Int(s.levelsAsked) +
          ",\"races\":" + eng::Format::Int(static_cast<int>(s.races.size())) +
          ",\"levelReached\":" + eng::Format::Int(s.levelReached);
@@ -329,7 +321,7 @@ std::string CampaignClosingJson(const CampaignSummary& s) {
     bool first = true;
     for (const CampaignBike& b : s.bikes) {
         if (!b.owned) continue;
-        j += (first ? "" : ",") + std::string("{\"bike\":") + Quote(b.name) + ",\"speed\":" + eng::Format::Int(b.speed) +
+        j += (first ? "" : ",") + std::string("{\"bike\":") + race_content::JsonString(b.name) + ",\"speed\":" + eng::Format::Int(b.speed) +
              ",\"engine\":" + eng::Format::Int(b.engine) + ",\"handling\":" + eng::Format::Int(b.handling) +
              ",\"nos\":" + eng::Format::Int(b.nos) + ",\"brake\":" + eng::Format::Int(b.brake) + "}";
         first = false;

@@ -37,24 +37,6 @@ constexpr double kLeaveReadSeconds = 1.0;
 
 enum class Where { Nowhere, Boot, Menu, Race };
 
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 std::string IntList(const std::vector<int>& values) {
     std::string out = "[";
     for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + eng::Format::Int(values[i]);
@@ -63,7 +45,7 @@ std::string IntList(const std::vector<int>& values) {
 
 std::string TextList(const std::vector<std::string>& values) {
     std::string out = "[";
-    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + Quote(values[i]);
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + race_content::JsonString(values[i]);
     return out + "]";
 }
 
@@ -97,15 +79,15 @@ std::string PrizeJson(int sector) {
         case TurntablePrize::Kind::Spins: kind = "spins"; break;
         case TurntablePrize::Kind::Nothing: break;
     }
-    return "{\"kind\":" + Quote(kind) + ",\"amount\":" + eng::Format::Int(prize.amount) + "}";
+    return "{\"kind\":" + race_content::JsonString(kind) + ",\"amount\":" + eng::Format::Int(prize.amount) + "}";
 }
 
 }  // namespace
 
 std::string WheelJson(const MenuWheelSpin& w) {
-    if (!w.spun) return "{\"spun\":false,\"note\":" + Quote(w.note.empty() ? "the wheel was not reached" : w.note) + "}";
+    if (!w.spun) return "{\"spun\":false,\"note\":" + race_content::JsonString(w.note.empty() ? "the wheel was not reached" : w.note) + "}";
     return "{\"spun\":true,\"sector\":" + eng::Format::Int(w.sector) + ",\"prize\":" + PrizeJson(w.sector) +
-           ",\"paidBy\":" + Quote(w.paidBy) + ",\"coins\":" + eng::Format::Int(w.coins) +
+           ",\"paidBy\":" + race_content::JsonString(w.paidBy) + ",\"coins\":" + eng::Format::Int(w.coins) +
            ",\"diamonds\":" + eng::Format::Int(w.diamonds) + ",\"spins\":" + eng::Format::Int(w.spins) + "}";
 }
 
@@ -113,14 +95,14 @@ std::string RaceLineJson(const FromBootRace& race) {
     const std::string figures = race_content::SummaryJson(race.summary);
     std::string head = "{\"race\":" + eng::Format::Int(race.number) + ",\"car\":" + eng::Format::Int(race.car) +
                        ",\"menuPressed\":" + TextList(race.menuPressed);
-    if (!race.bikeNote.empty()) head += ",\"bikeNote\":" + Quote(race.bikeNote);
+    if (!race.bikeNote.empty()) head += ",\"bikeNote\":" + race_content::JsonString(race.bikeNote);
     return head + "," + figures.substr(1);
 }
 
 std::string ClosingLineJson(const FromBootSummary& s) {
-    std::string j = "{\"result\":" + Quote(s.result);
-    if (!s.error.empty()) j += ",\"error\":" + Quote(s.error);
-    if (!s.stuckAt.empty()) j += ",\"stuckAt\":" + Quote(s.stuckAt);
+    std::string j = "{\"result\":" + race_content::JsonString(s.result);
+    if (!s.error.empty()) j += ",\"error\":" + race_content::JsonString(s.error);
+    if (!s.stuckAt.empty()) j += ",\"stuckAt\":" + race_content::JsonString(s.stuckAt);
     j += ",\"races\":" + eng::Format::Int(static_cast<int>(s.races.size()));
     j += ",\"coins\":" + eng::Format::Int(s.coins);
     j += ",\"diamonds\":" + eng::Format::Int(s.diamonds);

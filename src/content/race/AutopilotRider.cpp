@@ -1,6 +1,8 @@
 #include "content/race/AutopilotRider.h"
 
 #include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -385,9 +387,15 @@ Veloq_UIGameplayPanel* AutopilotRider::Hud() {
     return hud_.get();
 }
 
-eng::GameObject* AutopilotRider::ShownPanel(eng::GameObject* root) const {
-    for (const char* name : kPanels) {
-        eng::GameObject* panel = UiKit::FindDeep(root, name);
+eng::GameObject* AutopilotRider::ShownPanel(eng::GameObject* root) {
+    // Looked up by name once, then kept: this runs every frame.
+    static_assert(std::size(kPanels) == std::tuple_size_v<decltype(panels_)>);
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        eng::GameObject* panel = panels_[i].get();
+        if (!panel) {
+            panel = UiKit::FindDeep(root, kPanels[i]);
+            panels_[i] = panel;
+        }
         if (panel && panel->activeInHierarchy()) return panel;
     }
     return nullptr;

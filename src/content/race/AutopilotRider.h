@@ -162,7 +162,9 @@ private:
 
     // The UI side, each frame.
     Veloq_UIGameplayPanel* Hud();
-    eng::GameObject* ShownPanel(eng::GameObject* root) const;
+    eng::GameObject* ShownPanel(eng::GameObject* root);
+    // The panels the rider answers, in the order it answers them (found once).
+    std::array<eng::Ref<eng::GameObject>, 5> panels_;
     bool Press(eng::GameObject* root, std::string_view name);
     void AnswerPanel(eng::GameObject* root, eng::GameObject* panel, double now);
     void AnswerResult(eng::GameObject* root, eng::GameObject* panel, double now);

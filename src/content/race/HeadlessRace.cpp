@@ -51,29 +51,6 @@ private:
     std::function<void()> leaving_;
 };
 
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
 std::string Number(float value, int decimals) {
     return std::isfinite(value) ? eng::Format::F(value, decimals) : std::string("null");
 }
@@ -342,19 +319,42 @@ HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options) {
     return summary;
 }
 
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    static const char* hex = "0123456789abcdef";
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
 std::string SummaryJson(const HeadlessRaceSummary& s) {
     std::string j = "{";
     auto field = [&j](const char* key, const std::string& value) {
         if (j.size() > 1) j += ",";
-        j += Quote(key);
+        j += JsonString(key);
         j += ":";
         j += value;
     };
-    field("result", Quote(s.result));
-    if (!s.error.empty()) field("error", Quote(s.error));
+    field("result", JsonString(s.result));
+    if (!s.error.empty()) field("error", JsonString(s.error));
     field("scene", eng::Format::Int(s.scene));
-    field("sceneName", Quote(s.sceneName));
-    field("mode", Quote(ModeName(s.mode)));
+    field("sceneName", JsonString(s.sceneName));
+    field("mode", JsonString(ModeName(s.mode)));
     field("level", eng::Format::Int(s.level));
     field("score", Number(s.score, 2));
     field("distance", Number(s.distance, 1));
@@ -369,11 +369,11 @@ std::string SummaryJson(const HeadlessRaceSummary& s) {
     field("highSpeedSeconds", Number(s.highSpeedSeconds, 2));
     field("oppositeLaneSeconds", Number(s.oppositeLaneSeconds, 2));
     field("coinsCredited", eng::Format::Int(s.coinsCredited));
-    field("resultButton", Quote(s.resultButton));
+    field("resultButton", JsonString(s.resultButton));
     std::string pressed = "[";
     for (size_t i = 0; i < s.pressed.size(); ++i) {
         if (i) pressed += ",";
-        pressed += Quote(s.pressed[i]);
+        pressed += JsonString(s.pressed[i]);
     }
     field("pressed", pressed + "]");
     field("winCoins", eng::Format::Int(s.winCoins));
@@ -392,7 +392,7 @@ std::string SummaryJson(const HeadlessRaceSummary& s) {
     std::string created = "{";
     for (const auto& [name, count] : s.createdObjects) {
         if (created.size() > 1) created += ",";
-        created += Quote(name) + ":" + eng::Format::Int(count);
+        created += JsonString(name) + ":" + eng::Format::Int(count);
     }
     field("createdObjects", created + "}");
     field("raceSeconds", Number(s.raceSeconds, 2));

@@ -134,6 +134,9 @@ HeadlessRaceSummary RunHeadlessRace(const HeadlessRaceOptions& options);
 // The summary as one line of JSON.
 std::string SummaryJson(const HeadlessRaceSummary& summary);
 
+// Text as a JSON string, quotes included (the summary lines of every run use it).
+std::string JsonString(std::string_view text);
+
 // "OneWay", "TwoWay", "TimeAttack", "Bomb"; parsing also takes the number 0..3.
 const char* ModeName(Mode mode);
 std::optional<Mode> ParseMode(std::string_view text);
